@@ -1,0 +1,52 @@
+#pragma once
+// Music and effects. Every call is also recorded in the event log (the dump's "events"), so
+// headless runs and machines without an audio device still show what was played.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(int id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+    // nullptr = record only (headless).
+    void setBackend(std::unique_ptr<AudioBackend> b);
+    void setSearchPath(std::string assetsDir) { dir_ = std::move(assetsDir); }
+    const std::string& searchPath() const { return dir_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void setBackgroundMusicVolume(float v);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    const std::string& currentMusic() const { return music_; }
+    bool isMusicLooping() const { return musicLoop_; }
+
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void stopEffect(int id);
+    void stopAllEffects();
+    void setEffectsVolume(float v);
+    float getEffectsVolume() const { return effectsVolume_; }
+
+    void reset();  // volumes back to 1, no music, record-only backend
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    std::string dir_ = "assets";
+    std::string music_;
+    bool musicLoop_ = false;
+    float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
+    int nextId_ = 1;
+};
+
+}  // namespace engine

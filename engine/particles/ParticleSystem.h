@@ -1,0 +1,48 @@
+#pragma once
+// Particle emitter loaded from a particle .plist (the common emitter key format: gravity and
+// radial modes, variances, blend function, texture by file name or embedded base64 gzip data).
+// A missing or malformed file logs one line and gives an emitter that emits nothing.
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class ParticleSystem : public Node {
+public:
+    static ParticleSystem* create(const std::string& plistFile);
+    const char* engineType() const override { return "ParticleSystem"; }
+    const std::string& getFileName() const { return file_; }
+
+    void start();  // resetSystem
+    void resetSystem() { start(); }
+    void stopSystem();
+    bool isActive() const { return active_; }
+    void setDuration(float d) { duration_ = d; }  // -1 = endless
+    float getDuration() const { return duration_; }
+    void setAutoRemoveOnFinish(bool b) { autoRemove_ = b; }
+    size_t getParticleCount() const { return particles_.size(); }
+    bool isValid() const { return valid_; }
+
+    void update(float dt) override;
+    void onEnter() override;
+    void draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpacity) override;
+
+    explicit ParticleSystem(std::string file);
+    ~ParticleSystem() override;
+    bool init() override;
+
+    struct Config;       // parsed emitter settings
+    struct Particle;
+
+private:
+    std::string file_;
+    bool valid_ = false, active_ = false, autoRemove_ = false;
+    float duration_ = -1, elapsed_ = 0, emitCounter_ = 0;
+    std::vector<Particle*> particles_;
+    Config* config_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// The writable folder: --data-dir, else $BRIMBEL_DATA_DIR, else $XDG_DATA_HOME/brimbel, else
+// ~/.local/share/brimbel. Created when missing; ends with '/'.
+std::string resolveWritablePath(const std::string& dataDirFlag);
+void setWritablePath(std::string dir);
+const std::string& getWritablePath();
+bool isWritablePathUsable();
+
+// The assets folder: --assets, else "assets" beside the executable, else the install prefix's
+// share/brimbel/assets.
+std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0);
+
+}  // namespace engine

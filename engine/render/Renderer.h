@@ -1,0 +1,65 @@
+#pragma once
+// What the scene graph needs to be drawn. Positions handed in are in design units (y up); the
+// renderer owns the design-to-pixel mapping (exact fit). The SDL backend draws textured
+// triangles (GPU in a window, software on a surface headless); the null backend draws nothing.
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Alpha, Additive, Premultiplied, None };
+
+struct Quad {
+    // Corners in design space: bottom-left, bottom-right, top-left, top-right of the picture.
+    Vec2 bl, br, tl, tr;
+    // Source rectangle in texture pixels, y down (whole texture when size is zero).
+    Rect source;
+};
+
+class RenderTarget;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Design space size that fills the current output (window or target).
+    virtual void setDesignSize(Size design) = 0;
+    virtual Size designSize() const = 0;
+    virtual Size outputPixelSize() const = 0;
+
+    virtual void beginFrame(Color4B clear) = 0;
+    virtual void drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) = 0;
+    // Solid colour (tex == nullptr semantics) for fades and colour layers.
+    virtual void fillQuad(const Quad& q, Color4B color) = 0;
+    // Nested clip rectangles in design space (scroll views).
+    virtual void pushClip(const Rect& designRect) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;  // presents in a window; nothing headless
+
+    // Off-screen drawing: between begin and end, draws go into the target; its design space is
+    // its own pixel size (1 unit = 1 pixel), origin bottom-left.
+    virtual std::unique_ptr<RenderTarget> createTarget(int width, int height) = 0;
+    virtual void beginTarget(RenderTarget& t, Color4B clear) = 0;
+    virtual void endTarget(RenderTarget& t) = 0;
+
+    // The last finished frame as PNG; false (and one log line) when it cannot be written.
+    virtual bool saveFrame(const std::string& path) = 0;
+
+    virtual bool isNull() const { return false; }
+};
+
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual Color4B pixelAt(int x, int y) const = 0;  // y down
+    // PNG with alpha; false (and one log line) on failure.
+    virtual bool savePng(const std::string& path) const = 0;
+};
+
+}  // namespace engine

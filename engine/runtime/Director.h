@@ -1,0 +1,91 @@
+#pragma once
+// The frame loop and the running scene. Each frame: deliver queued input -> timers and per-frame
+// updates -> actions -> pending scene replacement / transition step -> draw -> release what was
+// removed. Headless runs step it with a fixed 1/60 s.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+class Renderer;
+class EventDispatcher;
+class Scheduler;
+class ActionManager;
+class Transition;
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- scenes ---
+    void runWithScene(Scene* s);
+    // Takes effect at the replacement point of the frame (safe from inside any callback).
+    void replaceScene(Scene* s);
+    void replaceScene(Transition* t);  // a transition carrying the new scene
+    Scene* getRunningScene() const { return running_; }
+    bool isTransitionRunning() const;
+
+    // --- frame loop ---
+    void mainLoop(float dt);     // one frame (does nothing while stopped)
+    void stopAnimation();        // the background handler: frames stop
+    void startAnimation();       // the foreground handler
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(float seconds) { interval_ = seconds; }
+    float getAnimationInterval() const { return interval_; }
+    double getTotalTime() const { return time_; }  // game time in seconds
+    double* totalTimeClock() { return &time_; }
+    uint64_t getFrameCount() const { return frames_; }
+    void end();                  // quit request (recorded; the platform loop stops)
+    bool isEnding() const { return ending_; }
+
+    // --- view ---
+    // Window size in pixels (the "frame size" before a design size exists).
+    void setFrameSize(Size pixels) { frame_ = pixels; }
+    Size getFrameSize() const { return frame_; }
+    // Exact fit: x and y scaled on their own. Afterwards getWinSize() is the design size.
+    void setDesignResolutionSize(float w, float h);
+    Size getWinSize() const { return design_.width > 0 ? design_ : frame_; }
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Window pixels (y down) -> design coordinates (y up).
+    Vec2 windowToDesign(Vec2 windowPixels) const;
+    // View coordinates (design units, y down) -> GL (design units, y up).
+    Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, getWinSize().height - viewPoint.y}; }
+
+    void setRenderer(Renderer* r) { renderer_ = r; }  // not owned; nullptr draws nothing
+    Renderer* getRenderer() const { return renderer_; }
+    EventDispatcher& getEventDispatcher();
+    Scheduler& getScheduler();
+    ActionManager& getActionManager();
+
+    // Tears down the running scene and everything queued (tests and shutdown).
+    void reset();
+
+    // Called after each frame (harness checks, monkey invariants).
+    void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+
+private:
+    Director();
+    void drawScene();
+    void setNextScene();
+
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    bool animating_ = true;
+    bool ending_ = false;
+    float interval_ = 1.0f / 60;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+    Size frame_{1400, 768};
+    Size design_;
+    std::function<void()> afterFrame_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
