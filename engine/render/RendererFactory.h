@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// Draws nothing; the harness default.
+std::unique_ptr<Renderer> createNullRenderer(Size designSize);
+// SDL software renderer on an RGBA surface of the given pixel size: same drawing code as a
+// window, used headless for shot().
+std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight, Size designSize);
+// The window's renderer: GPU where there is one, software otherwise; vsync on.
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, Size designSize);
+
+}  // namespace engine
