@@ -1,0 +1,30 @@
+#pragma once
+// The brimbel command line (CLI11). parse() fills the options, or says the process is done:
+// --help and --version print and end with 0, a bad flag prints why and ends with 2.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;            // file, or "-" for standard input
+    std::optional<uint64_t> seed;  // headless runs default to 1, windowed runs to a fresh one
+    std::string dataDir;
+    std::string assetsDir;
+    engine::Size size{1400, 768};  // window pixels at launch
+    bool fullscreen = false;
+    bool verbose = false;
+    std::string rateUrl;   // "" = from the environment or the default
+    std::string storeUrl;
+    std::string argv0;
+    // Later play modes (--autoplay LEVEL|all, --monkey N) join here and in addPlayModes().
+
+    // nullopt: go on and run; a value: exit with it (help, version or an error was printed).
+    static std::optional<int> parse(int argc, const char* const* argv, CommandLine& out, std::ostream& stdOut,
+                                    std::ostream& stdErr);
+    // "1400x768" -> size; false for anything that is not two positive whole numbers.
+    static bool parseSize(const std::string& text, engine::Size& size);
+};

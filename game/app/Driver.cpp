@@ -1,0 +1,150 @@
+#include "app/Driver.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "app/GameState.h"
+#include "app/NativeEntry.h"
+#include "app/Settings.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/DesktopRunner.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/TextureCache.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRunner.h"
+
+namespace {
+
+constexpr int kBadScript = 2;
+
+// True when some line of the script asks for a screenshot: only then is the software renderer
+// worth drawing every frame with.
+bool wantsShots(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos && line.compare(start, 4, "shot") == 0) return true;
+    }
+    return false;
+}
+
+class VerboseLog {
+public:
+    explicit VerboseLog(bool on) {
+        if (on) {
+            id_ = engine::addLogSink(
+                [](const std::string& tag, const std::string& line) { std::fprintf(stderr, "[%s] %s\n", tag.c_str(), line.c_str()); });
+        }
+    }
+    ~VerboseLog() {
+        if (id_ >= 0) engine::removeLogSink(id_);
+    }
+    VerboseLog(const VerboseLog&) = delete;
+    VerboseLog& operator=(const VerboseLog&) = delete;
+
+private:
+    int id_ = -1;
+};
+
+}  // namespace
+
+void Driver::addGameState(nlohmann::json& dump) {
+    dump["state"] = {
+        {"whichLevel", whichLevel},
+        {"RedirectView", RedirectView},
+        {"DecorationViewNo", DecorationViewNo},
+        {"PopupType", PopupType},
+        {"sound", sound},
+        {"isVideoWatch", isVideoWatch.load()},
+        {"isIphone5", isIphone5},
+    };
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& [key, value] : engine::KeyValueStore::instance().all()) store[key] = value;
+    dump["store"] = std::move(store);
+}
+
+int Driver::run() {
+    applySettings();
+    return opts_.headless ? runHeadless() : runWindowed();
+}
+
+void Driver::applySettings() {
+    Settings& s = Settings::instance();
+    s.loadFromEnvironment();
+    if (!opts_.rateUrl.empty()) s.setRateUrl(opts_.rateUrl);
+    if (!opts_.storeUrl.empty()) s.setStoreUrl(opts_.storeUrl);
+}
+
+int Driver::runHeadless() {
+    std::string script;
+    if (opts_.script == "-") {
+        script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream file(opts_.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "brimbel: cannot read the script %s\n", opts_.script.c_str());
+            return kBadScript;
+        }
+        script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    VerboseLog verbose(opts_.verbose);
+    engine::Harness::Options ho;
+    ho.assetsDir = engine::resolveAssetsPath(opts_.assetsDir, opts_.argv0);
+    ho.dataDir = engine::resolveWritablePath(opts_.dataDir);
+    ho.seed = opts_.seed.value_or(1);
+    ho.windowPixels = opts_.size;
+    ho.softwareRenderer = wantsShots(script);
+    engine::Harness harness(ho);
+    harness.setDumpHook(&Driver::addGameState);
+    engine::Platform::instance().setHeadless(true);
+
+    GameApp* app = brimbelNativeEntry();
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+
+    std::istringstream in(script);
+    const engine::ScriptResult result = engine::runScript(harness, in);
+    if (result.exitCode == kBadScript) {
+        std::fprintf(stderr, "brimbel: %s line %d: %s\n", opts_.script == "-" ? "standard input" : opts_.script.c_str(),
+                     result.badLine, result.message.c_str());
+    }
+    releaseGameApp();
+    return result.exitCode;
+}
+
+int Driver::runWindowed() {
+    std::string why;
+    if (!engine::desktopDisplayAvailable(&why)) {
+        std::fprintf(stderr,
+                     "brimbel: no display to open a window on (%s); to run without one: brimbel --headless --script FILE\n",
+                     why.empty() ? "none found" : why.c_str());
+        return 1;
+    }
+    VerboseLog verbose(opts_.verbose);
+    engine::setWritablePath(engine::resolveWritablePath(opts_.dataDir));
+    const std::string assets = engine::resolveAssetsPath(opts_.assetsDir, opts_.argv0);
+    engine::TextureCache::instance().setSearchPath(assets);
+    engine::AudioEngine::instance().setSearchPath(assets);
+    engine::Platform::instance().setHeadless(false);
+    engine::seedRandom(opts_.seed ? *opts_.seed : std::random_device{}());
+
+    GameApp* app = brimbelNativeEntry();
+    app->initGLContextAttrs();
+    engine::DesktopOptions d;
+    d.title = GameApp::kTitle;
+    d.windowSize = opts_.size;
+    d.fullscreen = opts_.fullscreen;
+    const int rc = engine::runDesktop(*app, d);
+    releaseGameApp();
+    return rc;
+}

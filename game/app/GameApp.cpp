@@ -1,0 +1,145 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/GameState.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/runtime/Director.h"
+#include "screens/MainScreen.h"
+
+namespace {
+
+constexpr float kFrameInterval = 1.0f / 60;
+
+struct DeviceRow {
+    float width, height;
+    const char* label;
+    bool tallPhone;
+};
+// Compared in either orientation; the first row that matches wins.
+constexpr DeviceRow kDevices[] = {
+    {2048, 1536, "I PAD AIR or RETINA", false},
+    {960, 640, "IPHONE 4", false},
+    {1136, 1280, "IPHONE 5 or 5s", true},
+    {1334, 750, "IPHONE 6", true},
+    {2208, 1242, "IPHONE 6+", true},
+};
+
+std::string levelKey(int n) {
+    char key[32];
+    std::snprintf(key, sizeof key, kKeyLevelOpenFormat, n);
+    return key;
+}
+
+}  // namespace
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+void GameApp::initGLContextAttrs() {
+    engine::SurfaceAttributes a;
+    a.red = 8;
+    a.green = 8;
+    a.blue = 8;
+    a.alpha = 8;
+    a.depth = 24;
+    a.stencil = 8;
+    a.multisamplingCount = 0;
+    engine::Application::setSurfaceAttributes(a);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::instance();
+
+    // 1. The platform normally attaches the view (window or headless surface) first.
+    if (!director.getRenderer()) {
+        engine::Size frame = director.getFrameSize();
+        ownView_ = engine::createNullRenderer(frame);
+        director.setRenderer(ownView_.get());
+    }
+
+    // 2. Frame interval.
+    director.setAnimationInterval(kFrameInterval);
+
+    // 3. Design resolution from the window's shape; stretched over the whole window.
+    const engine::Size frame = director.getFrameSize();
+    if (frame.width > frame.height) {
+        director.setDesignResolutionSize(1400, 768);
+    } else {
+        director.setDesignResolutionSize(768, 1400);
+    }
+    if (engine::Renderer* r = director.getRenderer()) r->setDesignSize(director.getWinSize());
+
+    // 4. Music from launch on; only its volume ever changes.
+    engine::AudioEngine::instance().playBackgroundMusic("BackgroundMusic.mp3", true);
+
+    // 5.
+    checkDevice();
+
+    // 6 and 7.
+    prepareStoredKeys();
+
+    // 8.
+    director.runWithScene(MainScreen::createScene());
+    return true;
+}
+
+void GameApp::prepareStoredKeys() {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    const std::string file = engine::getWritablePath() + kStoreFile;
+    if (store.file() != file) store.open(file);
+
+    // Without a writable folder the keys live in memory only: say so once, and play on.
+    const bool canFlush = engine::isWritablePathUsable();
+    if (!canFlush) {
+        engine::log("The data folder %s cannot be written: progress will not be kept",
+                    engine::getWritablePath().c_str());
+    }
+    auto flush = [&] {
+        if (canFlush) store.flush();
+    };
+
+    // A missing key (fresh install, or a damaged store that was set aside) reads as false.
+    if (!store.getBoolForKey(kKeyIsFirst, false)) {
+        store.setBoolForKey(kKeyIsFirst, true);
+        flush();
+        for (int n = 1; n <= 7; ++n) {
+            store.setBoolForKey(levelKey(n), false);
+            flush();
+        }
+    }
+    for (int n = 1; n <= 4; ++n) store.setBoolForKey(levelKey(n), true);
+}
+
+void GameApp::checkDevice() {
+    const engine::Size size = engine::Director::instance().getWinSize();
+    const char* label = "IPAD";
+    for (const DeviceRow& row : kDevices) {
+        const bool same = size.width == row.width && size.height == row.height;
+        const bool turned = size.width == row.height && size.height == row.width;
+        if (same || turned) {
+            label = row.label;
+            if (row.tallPhone) isIphone5 = true;
+            break;
+        }
+    }
+    engine::log("Device : %s \nWinSize :-> Width : %0.2f || Height : %0.2f", label, size.width, size.height);
+}
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    engine::AudioEngine::instance().setEffectsVolume(0.0f);
+    engine::AudioEngine::instance().setBackgroundMusicVolume(0.0f);
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+    engine::AudioEngine::instance().setBackgroundMusicVolume(0.7f);
+    engine::AudioEngine::instance().setEffectsVolume(1.0f);
+}

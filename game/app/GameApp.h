@@ -1,0 +1,32 @@
+#pragma once
+// The one application object: puts the title screen on stage at launch and quiets the game
+// while it is in the background.
+#include <memory>
+
+#include "engine/runtime/Application.h"
+
+namespace engine {
+class Renderer;
+}
+
+class GameApp : public engine::Application {
+public:
+    static constexpr const char* kTitle = "Brimbel";
+    static constexpr const char* kStoreFile = "UserDefault.plist";
+
+    GameApp();
+    ~GameApp() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    void checkDevice();
+
+private:
+    void prepareStoredKeys();
+
+    // The view made at launch when the platform attached none (a drawing-less one).
+    std::unique_ptr<engine::Renderer> ownView_;
+};

@@ -1,0 +1,106 @@
+#include "common/Plinket.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameState.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+
+std::atomic<PlinketRewardListener*> plinketRewardListener{nullptr};
+
+bool Plinket::callJava(const char* call, const char* classPath, const char* method, const char* signature,
+                       std::optional<int> arg) {
+    // Recorded whether or not a VM is there, so desktop and headless runs show every ad moment.
+    engine::EventLog::instance().record(
+        "ad", {{"call", call}, {"arg", arg ? nlohmann::json(*arg) : nlohmann::json(nullptr)}});
+#ifdef BRIMBEL_HAVE_JNI
+    engine::JniMethodInfo info;
+    if (!engine::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) return false;
+    if (arg) {
+        info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jint>(*arg));
+    } else {
+        info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    }
+    // A throwing ad component must not leave an exception pending in the game's thread.
+    if (info.env->ExceptionCheck()) info.env->ExceptionClear();
+    info.env->DeleteLocalRef(info.classID);
+    return true;
+#else
+    (void)classPath;
+    (void)method;
+    (void)signature;
+    return false;
+#endif
+}
+
+void Plinket::showBannerAdsTop() { callJava("showBannerAdsTop", kJavaClass, "bannerAdTop", "()V", std::nullopt); }
+
+void Plinket::hideBannerAds() { callJava("hideBannerAds", kJavaClass, "hideBanner", "()V", std::nullopt); }
+
+void Plinket::showRectangleBanner(int position) {
+    callJava("showRectangleBanner", kJavaClass, "showRectangleBanner", "(I)V", position);
+}
+
+void Plinket::hideRectangleBanner() {
+    callJava("hideRectangleBanner", kJavaClass, "rectangleBannerHide", "()V", std::nullopt);
+}
+
+void Plinket::showInterstitialAds() {
+    callJava("showInterstitialAds", kJavaClass, "interstitialAd", "()V", std::nullopt);
+}
+
+void Plinket::showRewardAds() { callJava("showRewardAds", kJavaClass, "RewardVideoAD", "()V", std::nullopt); }
+
+void Plinket::showMoreApps() { callJava("showMoreApps", kJavaClass, "moreApps", "()V", std::nullopt); }
+
+void Plinket::setPlinketRewardListener(PlinketRewardListener* listener) { plinketRewardListener.store(listener); }
+
+void Plinket::removePlinketRewardListener() { plinketRewardListener.store(nullptr); }
+
+bool Plinket::registerNatives() {
+#ifdef BRIMBEL_HAVE_JNI
+    JNIEnv* env = engine::JniHelper::getEnv();
+    if (!env) return false;
+    jclass cls = env->FindClass(kRewardedClass);
+    if (!cls) {
+        env->ExceptionClear();
+        return false;
+    }
+    JNINativeMethod methods[] = {
+        {const_cast<char*>("PlinketOnRewardADLoaded"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardADLoaded)},
+        {const_cast<char*>("PlinketOnRewardAdFailedToLoad"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardAdFailedToLoad)},
+        {const_cast<char*>("PlinketOnUserEarnedReward"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnUserEarnedReward)},
+    };
+    const bool ok = env->RegisterNatives(cls, methods, 3) == 0;
+    if (!ok) env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return ok;
+#else
+    return false;
+#endif
+}
+
+// These run on the Java side's thread. Of the game's state they touch only isVideoWatch
+// (atomic) and the listener pointer (atomic); the listener is called on this thread.
+extern "C" {
+
+void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardADLoaded(JNIEnv*, jobject) {
+    engine::log("Hobwick OnRewardADLoaded");
+    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardADLoaded();
+}
+
+void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardAdFailedToLoad(JNIEnv*, jobject) {
+    engine::log("Hobwick OnRewardAdFailedToLoad");
+    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardAdFailedToLoad();
+}
+
+void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnUserEarnedReward(JNIEnv*, jobject) {
+    engine::log("Hobwick OnUserEarnedReward");
+    isVideoWatch.store(true);
+    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onUserEarnedReward();
+}
+
+}  // extern "C"
