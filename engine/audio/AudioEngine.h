@@ -1,6 +1,7 @@
 #pragma once
 // Music and effects. Every call is also recorded in the event log (the dump's "events"), so
 // headless runs and machines without an audio device still show what was played.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,9 +40,13 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
 
     void reset();  // volumes back to 1, no music, record-only backend
+    bool hasBackend() const { return backend_ != nullptr; }
 
 private:
+    std::string fullPath(const std::string& file) const;
+
     std::unique_ptr<AudioBackend> backend_;
+    std::map<int, int> backendIds_;  // our effect id -> the backend's
     std::string dir_ = "assets";
     std::string music_;
     bool musicLoop_ = false;

@@ -25,6 +25,13 @@ public:
     void setAutoRemoveOnFinish(bool b) { autoRemove_ = b; }
     size_t getParticleCount() const { return particles_.size(); }
     bool isValid() const { return valid_; }
+    // What the file asked for (tests and the dump read these).
+    float getEmissionRate() const;
+    int getTotalParticles() const;
+    BlendMode getBlendMode() const;
+    const Texture* getTexture() const;
+    // Where the live particles are drawn, in this node's space.
+    std::vector<Vec2> particlePositions() const;
 
     void update(float dt) override;
     void onEnter() override;
@@ -38,6 +45,9 @@ public:
     struct Particle;
 
 private:
+    void initParticle(Particle& p, Vec2 origin);
+    Vec2 originNow() const;
+
     std::string file_;
     bool valid_ = false, active_ = false, autoRemove_ = false;
     float duration_ = -1, elapsed_ = 0, emitCounter_ = 0;

@@ -13,5 +13,7 @@ bool isWritablePathUsable();
 // The assets folder: --assets, else "assets" beside the executable, else the install prefix's
 // share/brimbel/assets.
 std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0);
+// The same rule for an executable at a known absolute path (what resolveAssetsPath uses).
+std::string resolveAssetsPathForExecutable(const std::string& assetsFlag, const std::string& exePath);
 
 }  // namespace engine

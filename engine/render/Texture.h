@@ -28,6 +28,9 @@ public:
     uint32_t generation() const { return generation_; }
     void markDirty() { ++generation_; }
     Color4B pixelAt(int x, int y) const;  // y down, as stored
+    // Unique for the whole run: an upload cache keyed by it never mistakes a new texture at a
+    // recycled address for a dead one.
+    uint64_t uniqueId() const { return uid_; }
 
 protected:
     ~Texture() override;
@@ -39,6 +42,16 @@ private:
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     uint32_t generation_ = 0;
+
+    // Tells the renderers (TextureLifetime.h) that this picture is gone, so they free their
+    // uploaded copies; it runs right after ~Texture's body.
+    struct DeathNotice {
+        const Texture* self;
+        ~DeathNotice();
+    };
+    static uint64_t nextUniqueId();
+    uint64_t uid_ = nextUniqueId();
+    DeathNotice deathNotice_{this};
 };
 
 }  // namespace engine

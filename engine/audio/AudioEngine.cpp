@@ -1,0 +1,97 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/EventLog.h"
+
+namespace engine {
+
+namespace {
+
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
+    backend_ = std::move(b);
+    backendIds_.clear();
+    if (backend_) {
+        backend_->setMusicVolume(musicVolume_);
+        backend_->setEffectsVolume(effectsVolume_);
+    }
+}
+
+std::string AudioEngine::fullPath(const std::string& file) const {
+    if (file.empty() || file[0] == '/' || dir_.empty()) return file;
+    return dir_ + "/" + file;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    music_ = file;
+    musicLoop_ = loop;
+    EventLog::instance().record("music", {{"action", "play"}, {"file", file}, {"loop", loop}});
+    if (backend_) backend_->playMusic(fullPath(file), loop);
+}
+
+void AudioEngine::setBackgroundMusicVolume(float v) {
+    musicVolume_ = clamp01(v);
+    EventLog::instance().record("volume", {{"target", "music"}, {"volume", musicVolume_}});
+    if (backend_) backend_->setMusicVolume(musicVolume_);
+}
+
+int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    int id = nextId_++;
+    pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    gain = clamp01(gain);
+    EventLog::instance().record("effect", {{"action", "play"},
+                                           {"file", file},
+                                           {"loop", loop},
+                                           {"pitch", pitch},
+                                           {"pan", pan},
+                                           {"gain", gain},
+                                           {"id", id}});
+    if (backend_) {
+        int b = backend_->playEffect(fullPath(file), loop, pitch, pan, gain);
+        if (b > 0) backendIds_[id] = b;
+        // Finished one-shot effects would pile up here; stale ids only stop nothing.
+        if (backendIds_.size() > 512) backendIds_.erase(backendIds_.begin());
+    }
+    return id;
+}
+
+void AudioEngine::stopEffect(int id) {
+    EventLog::instance().record("effect", {{"action", "stop"}, {"id", id}});
+    auto it = backendIds_.find(id);
+    if (it == backendIds_.end()) return;
+    if (backend_) backend_->stopEffect(it->second);
+    backendIds_.erase(it);
+}
+
+void AudioEngine::stopAllEffects() {
+    EventLog::instance().record("effect", {{"action", "stopAll"}});
+    backendIds_.clear();
+    if (backend_) backend_->stopAllEffects();
+}
+
+void AudioEngine::setEffectsVolume(float v) {
+    effectsVolume_ = clamp01(v);
+    EventLog::instance().record("volume", {{"target", "effects"}, {"volume", effectsVolume_}});
+    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+}
+
+void AudioEngine::reset() {
+    backend_.reset();
+    backendIds_.clear();
+    music_.clear();
+    musicLoop_ = false;
+    musicVolume_ = effectsVolume_ = 1.0f;
+    nextId_ = 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/platform/Paths.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string gWritable;
+bool gUsable = false;
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string homeDir() {
+    std::string h = env("HOME");
+    if (!h.empty()) return h;
+    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+bool isDir(const std::string& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool makeDirs(const std::string& path) {
+    if (path.empty() || isDir(path)) return !path.empty();
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            if (!part.empty() && !isDir(part) && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    return isDir(path);
+}
+
+std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p;
+}
+
+std::string withoutSlash(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+}  // namespace
+
+std::string resolveWritablePath(const std::string& dataDirFlag) {
+    std::string dir = dataDirFlag;
+    if (dir.empty()) dir = env("BRIMBEL_DATA_DIR");
+    // An empty XDG variable counts as unset.
+    if (dir.empty() && !env("XDG_DATA_HOME").empty()) dir = env("XDG_DATA_HOME") + "/brimbel";
+    if (dir.empty()) {
+        std::string home = homeDir();
+        dir = (home.empty() ? std::string(".") : home) + "/.local/share/brimbel";
+    }
+    dir = withSlash(dir);
+    if (!makeDirs(withoutSlash(dir))) log("cannot make the writable folder %s: %s", dir.c_str(), std::strerror(errno));
+    return dir;
+}
+
+void setWritablePath(std::string dir) {
+    gWritable = withSlash(std::move(dir));
+    // Saving is the only thing that needs the folder; find out now whether it works, so the
+    // game keeps running either way and the reason is logged once.
+    gUsable = false;
+    if (!makeDirs(withoutSlash(gWritable))) {
+        log("writable folder %s cannot be made: %s; nothing will be saved", gWritable.c_str(), std::strerror(errno));
+        return;
+    }
+    std::string probe = gWritable + ".probe-" + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        log("writable folder %s cannot be written: %s; nothing will be saved", gWritable.c_str(),
+            std::strerror(errno));
+        return;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    gUsable = true;
+}
+
+const std::string& getWritablePath() { return gWritable; }
+
+bool isWritablePathUsable() { return gUsable; }
+
+std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0) {
+    if (!assetsFlag.empty()) return withoutSlash(assetsFlag);
+    std::string exe;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        exe.assign(buf, size_t(n));
+    } else if (!argv0.empty()) {
+        char* real = ::realpath(argv0.c_str(), nullptr);
+        exe = real ? real : argv0;
+        std::free(real);
+    }
+    return resolveAssetsPathForExecutable(assetsFlag, exe);
+}
+
+std::string resolveAssetsPathForExecutable(const std::string& assetsFlag, const std::string& exe) {
+    if (!assetsFlag.empty()) return withoutSlash(assetsFlag);
+    size_t slash = exe.rfind('/');
+    std::string exeDir = slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
+    std::string beside = withoutSlash(exeDir) + "/assets";
+    if (isDir(beside)) return beside;
+    std::string installed = withoutSlash(exeDir) + "/../share/brimbel/assets";
+    if (isDir(installed)) {
+        char* real = ::realpath(installed.c_str(), nullptr);
+        std::string r = real ? real : installed;
+        std::free(real);
+        return r;
+    }
+    return beside;  // missing: the texture cache then names the files it cannot find
+}
+
+}  // namespace engine

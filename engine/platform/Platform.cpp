@@ -1,0 +1,69 @@
+#include "engine/platform/Platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+// http(s)://something, with no spaces or control characters (they have no business in a store
+// address and could confuse the program that opens it).
+bool isWebAddress(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    size_t rest = 0;
+    if (lower.compare(0, 7, "http://") == 0) rest = 7;
+    else if (lower.compare(0, 8, "https://") == 0) rest = 8;
+    else return false;
+    if (url.size() <= rest || url[rest] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+Platform& Platform::instance() {
+    static Platform p;
+    return p;
+}
+
+bool Platform::openURL(const std::string& url) {
+    if (!isWebAddress(url)) {
+        log("not opening \"%s\": only http and https addresses are opened", url.c_str());
+        return false;
+    }
+    EventLog::instance().record("url", {{"url", url}});
+    if (headless_) return true;
+
+    // No shell: the address is one argument of xdg-open, whatever characters it holds.
+    std::string arg = url;
+    char prog[] = "xdg-open";
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log("cannot open %s: %s", url.c_str(), std::strerror(rc));
+        return false;
+    }
+    // Reap it without holding up the game.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace engine

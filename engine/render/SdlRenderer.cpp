@@ -1,0 +1,362 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/SdlRenderTarget.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLifetime.h"
+
+namespace engine {
+
+namespace {
+
+// Far beyond any picture this game makes; keeps a bad size from exhausting memory.
+constexpr int kMaxTargetSide = 8192;
+
+SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int pixelWidth, int pixelHeight, Size design) {
+    pixelWidth = std::clamp(pixelWidth, 1, kMaxTargetSide);
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxTargetSide);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log("cannot make a %dx%d drawing surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log("cannot make the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, s, design));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size design) {
+    if (!window) return nullptr;
+    // Smooth scaling of the art when the window is not the design size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log("cannot make a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, window, nullptr, design));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design)
+    : renderer_(r), window_(window), surface_(surface), design_(design) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    lifetimeListener_ = TextureLifetime::addListener([this](const Texture* t) { textureDied(t); });
+    Size px = outputPixelSize();
+    useOutput(int(px.width), int(px.height), design_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    TextureLifetime::removeListener(lifetimeListener_);
+    for (auto& [tex, up] : uploads_) SDL_DestroyTexture(up.texture);
+    uploads_.clear();
+    for (SdlRenderTarget* t : liveTargets_) {
+        SDL_DestroyTexture(t->texture());
+        t->detach();
+    }
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::setDesignSize(Size design) {
+    design_ = design;
+    if (targets_.empty()) useOutput(out_.pixelWidth, out_.pixelHeight, design_);
+}
+
+Size SdlRenderer::outputPixelSize() const {
+    if (!targets_.empty()) return {float(out_.pixelWidth), float(out_.pixelHeight)};
+    if (surface_) return {float(surface_->w), float(surface_->h)};
+    int w = 0, h = 0;
+    if (canvas_) {
+        w = canvasW_;
+        h = canvasH_;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    return {float(w), float(h)};
+}
+
+void SdlRenderer::useOutput(int pixelWidth, int pixelHeight, Size design) {
+    out_.pixelWidth = std::max(pixelWidth, 1);
+    out_.pixelHeight = std::max(pixelHeight, 1);
+    // Until the game sets a design size, one unit is one pixel.
+    out_.design = (design.width > 0 && design.height > 0) ? design
+                                                          : Size(float(out_.pixelWidth), float(out_.pixelHeight));
+}
+
+SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
+    float sx = float(out_.pixelWidth) / out_.design.width;
+    float sy = float(out_.pixelHeight) / out_.design.height;
+    return {p.x * sx, float(out_.pixelHeight) - p.y * sy};
+}
+
+void SdlRenderer::ensureCanvas() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (canvas_ && w == canvasW_ && h == canvasH_) return;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasW_ = w;
+    canvasH_ = h;
+    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    // A target left open by a caller's early return must not swallow the frame.
+    while (!targets_.empty()) endTarget(*targets_.back().target);
+    ensureCanvas();
+    SDL_SetRenderTarget(renderer_, canvas_);
+    Size px = outputPixelSize();
+    useOutput(int(px.width), int(px.height), design_);
+    out_.clips.clear();
+    applyClip();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::setBlend(SDL_Texture* t, BlendMode blend) {
+    SDL_BlendMode m = SDL_BLENDMODE_BLEND;
+    switch (blend) {
+        case BlendMode::Alpha: m = SDL_BLENDMODE_BLEND; break;
+        case BlendMode::Additive: m = SDL_BLENDMODE_ADD; break;
+        case BlendMode::None: m = SDL_BLENDMODE_NONE; break;
+        case BlendMode::Premultiplied:
+            if (premultipliedOk_ && SDL_SetTextureBlendMode(t, premultiplied_) == 0) return true;
+            // The software renderer has no custom blend factors; plain alpha blending is the
+            // nearest it can do.
+            premultipliedOk_ = false;
+            m = SDL_BLENDMODE_BLEND;
+            break;
+    }
+    return SDL_SetTextureBlendMode(t, m) == 0;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture* tex) {
+    SDL_Surface* s = tex->surface();
+    if (!s || s->w <= 0 || s->h <= 0) return nullptr;
+    auto it = uploads_.find(tex);
+    if (it != uploads_.end()) {
+        Upload& up = it->second;
+        if (up.uid == tex->uniqueId() && up.generation == tex->generation() && up.width == s->w &&
+            up.height == s->h)
+            return up.texture;
+        if (up.uid == tex->uniqueId() && up.width == s->w && up.height == s->h &&
+            SDL_UpdateTexture(up.texture, nullptr, s->pixels, s->pitch) == 0) {
+            up.generation = tex->generation();
+            return up.texture;
+        }
+        SDL_DestroyTexture(up.texture);
+        uploads_.erase(it);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (!t) {
+        log("cannot upload picture %s: %s", tex->name().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    uploads_[tex] = Upload{t, tex->uniqueId(), tex->generation(), s->w, s->h};
+    return t;
+}
+
+void SdlRenderer::textureDied(const Texture* tex) {
+    auto it = uploads_.find(tex);
+    if (it == uploads_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    uploads_.erase(it);
+}
+
+void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) {
+    if (!tex || clipEmpty_) return;
+    if (tint.a == 0 && blend != BlendMode::None) return;
+    SDL_Texture* t = textureFor(tex);
+    if (!t || !setBlend(t, blend)) return;
+
+    float w = float(tex->pixelWidth()), h = float(tex->pixelHeight());
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (q.source.size.width > 0 && q.source.size.height > 0 && w > 0 && h > 0) {
+        u0 = q.source.getMinX() / w;
+        u1 = q.source.getMaxX() / w;
+        v0 = q.source.getMinY() / h;
+        v1 = q.source.getMaxY() / h;
+    }
+    SDL_Color c = toSdl(tint);
+    // bl, br, tl, tr; the source's top row (v0) is the picture's top.
+    SDL_Vertex v[4] = {{toPixels(q.bl), c, {u0, v1}},
+                       {toPixels(q.br), c, {u1, v1}},
+                       {toPixels(q.tl), c, {u0, v0}},
+                       {toPixels(q.tr), c, {u1, v0}}};
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::fillQuad(const Quad& q, Color4B color) {
+    if (clipEmpty_ || color.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Color c = toSdl(color);
+    SDL_Vertex v[4] = {{toPixels(q.bl), c, {0, 0}},
+                       {toPixels(q.br), c, {0, 0}},
+                       {toPixels(q.tl), c, {0, 0}},
+                       {toPixels(q.tr), c, {0, 0}}};
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    SDL_FPoint a = toPixels({r.getMinX(), r.getMaxY()});
+    SDL_FPoint b = toPixels({r.getMaxX(), r.getMinY()});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!out_.clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&px, &out_.clips.back(), &both)) both = {0, 0, 0, 0};
+        px = both;
+    }
+    out_.clips.push_back(px);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!out_.clips.empty()) out_.clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (out_.clips.empty()) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect& c = out_.clips.back();
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &c);
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::createTarget(int width, int height) {
+    int w = std::clamp(width, 1, kMaxTargetSide), h = std::clamp(height, 1, kMaxTargetSide);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) log("cannot make a %dx%d off-screen target: %s", w, h, SDL_GetError());
+    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h);
+    if (t) liveTargets_.push_back(target.get());
+    return target;
+}
+
+void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
+    liveTargets_.erase(std::remove(liveTargets_.begin(), liveTargets_.end(), t), liveTargets_.end());
+    for (auto& f : targets_)
+        if (f.target == t) f.target = nullptr;
+}
+
+void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
+    auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
+    targets_.push_back({t, SDL_GetRenderTarget(renderer_), out_});
+    if (!t || !t->texture()) {
+        // Keep begin/end balanced but draw nowhere.
+        out_.clips.assign(1, SDL_Rect{0, 0, 0, 0});
+        applyClip();
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, t->texture());
+    useOutput(t->width(), t->height(), Size(float(t->width()), float(t->height())));
+    out_.clips.clear();
+    applyClip();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endTarget(RenderTarget& rt) {
+    if (targets_.empty()) return;
+    TargetFrame f = targets_.back();
+    targets_.pop_back();
+    auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
+    if (t && t == f.target && t->texture()) {
+        SDL_RenderFlush(renderer_);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(), t->width() * 4) != 0)
+            log("cannot read the off-screen target back: %s", SDL_GetError());
+    }
+    SDL_SetRenderTarget(renderer_, f.previous);
+    out_ = f.saved;
+    applyClip();
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    if (window_) {
+        if (!canvas_) {
+            SDL_SetError("the window renderer keeps no frame texture");
+            return false;
+        }
+        SDL_SetRenderTarget(renderer_, canvas_);
+        w = canvasW_;
+        h = canvasH_;
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        w = surface_->w;
+        h = surface_->h;
+    }
+    rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    SDL_RenderFlush(renderer_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, current);
+    applyClip();
+    return rc == 0;
+}
+
+bool SdlRenderer::saveFrame(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        log("cannot save the frame as %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return writeRgbaPng(path, rgba.data(), w, h);
+}
+
+std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight, Size designSize) {
+    return SdlRenderer::createSoftware(pixelWidth, pixelHeight, designSize);
+}
+
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, Size designSize) {
+    return SdlRenderer::createForWindow(window, designSize);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The SDL drawing backend: every quad becomes two textured triangles (SDL_RenderGeometry), so
+// nested rotation and non-uniform scale come out right. A window draws on the GPU where there is
+// one (into a frame texture, so the last frame can be saved); headless runs draw with SDL's
+// software renderer on a surface, through exactly the same code.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlRenderTarget;
+
+class SdlRenderer : public Renderer {
+public:
+    // Software renderer on its own RGBA surface; nullptr (and one log line) on failure.
+    static std::unique_ptr<SdlRenderer> createSoftware(int pixelWidth, int pixelHeight, Size design);
+    // GPU renderer with vsync, else the software one; nullptr (and one log line) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Size design);
+    ~SdlRenderer() override;
+
+    void setDesignSize(Size design) override;
+    Size designSize() const override { return design_; }
+    Size outputPixelSize() const override;
+
+    void beginFrame(Color4B clear) override;
+    void drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) override;
+    void fillQuad(const Quad& q, Color4B color) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    void endFrame() override;
+
+    std::unique_ptr<RenderTarget> createTarget(int width, int height) override;
+    void beginTarget(RenderTarget& t, Color4B clear) override;
+    void endTarget(RenderTarget& t) override;
+
+    bool saveFrame(const std::string& path) override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+    // Uploaded copies currently held (tests check that dead textures free theirs).
+    size_t uploadCount() const { return uploads_.size(); }
+    // Design point -> output pixel of the current output (window, surface or target), y down.
+    SDL_FPoint toPixels(Vec2 design) const;
+
+    void forgetTarget(SdlRenderTarget* t);
+
+private:
+    SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design);
+
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint64_t uid = 0;
+        uint32_t generation = 0;
+        int width = 0, height = 0;
+    };
+    struct Output {
+        Size design;
+        int pixelWidth = 0, pixelHeight = 0;
+        std::vector<SDL_Rect> clips;
+    };
+    struct TargetFrame {
+        SdlRenderTarget* target;
+        SDL_Texture* previous;
+        Output saved;
+    };
+
+    SDL_Texture* textureFor(const Texture* tex);
+    void textureDied(const Texture* tex);
+    void applyClip();
+    void useOutput(int pixelWidth, int pixelHeight, Size design);
+    bool setBlend(SDL_Texture* t, BlendMode blend);
+    void ensureCanvas();
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+
+    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    SDL_Surface* surface_;  // owned, headless only
+    SDL_Texture* canvas_ = nullptr;  // window only: the frame, kept for saveFrame
+    int canvasW_ = 0, canvasH_ = 0;
+    bool software_ = false;
+    bool premultipliedOk_ = true;
+    SDL_BlendMode premultiplied_;
+    Size design_;
+    Output out_;
+    bool clipEmpty_ = false;
+    std::vector<TargetFrame> targets_;       // nested beginTarget calls
+    std::vector<SdlRenderTarget*> liveTargets_;
+    std::unordered_map<const Texture*, Upload> uploads_;
+    int lifetimeListener_ = 0;
+};
+
+}  // namespace engine

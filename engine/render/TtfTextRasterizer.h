@@ -1,0 +1,43 @@
+#pragma once
+// Text with SDL2_ttf. Fonts are found by family name through fontconfig; a family that is not
+// installed falls back to a rounded bold sans (the look of the game), then to whatever
+// fontconfig finds closest.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/ui/Label.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TtfTextRasterizer : public TextRasterizer {
+public:
+    TtfTextRasterizer();
+    ~TtfTextRasterizer() override;
+
+    Texture* render(const std::string& text, const std::string& font, float size, bool bold,
+                    Color4B color) override;
+
+    struct FontFile {
+        std::string path;
+        int index = 0;
+        bool bold = false;  // the face itself is bold (no synthetic emboldening needed)
+        std::string family;
+    };
+    // The face used for a family (exposed for tests).
+    FontFile resolve(const std::string& family, bool bold);
+
+private:
+    TTF_Font* open(const FontFile& f, int pixelSize);
+    std::map<std::pair<std::string, bool>, FontFile> resolved_;
+    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    bool ready_ = false;
+};
+
+// Installs one process-wide TtfTextRasterizer (the desktop runner, the harness with the software
+// renderer and the game call it; calling it again changes nothing).
+void installDefaultTextRasterizer();
+
+}  // namespace engine
