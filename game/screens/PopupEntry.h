@@ -1,0 +1,52 @@
+#pragma once
+// The card that frames each level: the cook, dressed for the dish, slides in, the card pops
+// up, and its one button moves the level on. `PopupType` chooses the variant:
+// 1 start of cooking, 2 dish finished, 3 start of decorating, 4 the photo and the stars.
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Event;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class SettingPanel;
+
+class PopupEntry : public engine::Layer {
+  public:
+    static constexpr const char* kPhotoFile = "HomeScreen.png";
+
+    static PopupEntry* create();
+    bool init() override;
+    void onEnter() override;
+
+    // The go button's handler.
+    void OnButtonClick(engine::Button* sender);
+    void Tap_Sound();
+
+    engine::Button* blocker = nullptr;
+    engine::Node* cookGroup = nullptr;
+    engine::Sprite* cook = nullptr;
+    engine::Sprite* clothes = nullptr;
+    engine::Sprite* eyeWhites = nullptr;
+    engine::Sprite* eyeballs = nullptr;
+    engine::Sprite* face = nullptr;
+    engine::Sprite* eyelids = nullptr;
+    engine::Sprite* plate = nullptr;
+    engine::Sprite* photo = nullptr;
+    engine::Sprite* card = nullptr;
+    engine::Button* goButton = nullptr;
+    // The level-complete panel, once variant 4's button opened it.
+    SettingPanel* completePanel = nullptr;
+    // Number of stars the level-complete panel shows (variant 4, after the press), 1-3.
+    int starCount = 0;
+
+  private:
+    void buildCook();
+    void buildCard();
+    void applyVariant(int variant);
+    void showPhoto();
+    void installListeners();
+    void openLevelComplete();
+};

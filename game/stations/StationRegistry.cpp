@@ -1,0 +1,65 @@
+#include "stations/StationRegistry.h"
+
+namespace {
+
+// One entry per level, 1 Burger ... 7 Popcorn. Adding a station is replacing its nullptr by
+// its createScene (and including its header above).
+constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
+    nullptr,  // 1 BurgerView
+    nullptr,  // 2 DonutView
+    nullptr,  // 3 PastaView
+    nullptr,  // 4 PizzaView
+    nullptr,  // 5 PanCakeView
+    nullptr,  // 6 IceCreamView
+    nullptr,  // 7 PopcornView
+};
+
+// The decoration scene's createScene, once it is in the game.
+constexpr StationRegistry::Factory kDecoration = nullptr;
+
+}  // namespace
+
+std::array<std::optional<StationRegistry::Factory>, StationRegistry::kLevels>&
+StationRegistry::stationOverrides() {
+    static std::array<std::optional<Factory>, kLevels> overrides;
+    return overrides;
+}
+
+std::optional<StationRegistry::Factory>& StationRegistry::decorationOverride() {
+    static std::optional<Factory> override;
+    return override;
+}
+
+StationRegistry::Factory StationRegistry::station(int level) {
+    if (level < 1 || level > kLevels) return nullptr;
+    const auto& forced = stationOverrides()[level - 1];
+    return forced ? *forced : kStations[level - 1];
+}
+
+engine::Scene* StationRegistry::createStation(int level) {
+    Factory f = station(level);
+    return f ? f() : nullptr;
+}
+
+StationRegistry::Factory StationRegistry::decoration() {
+    const auto& forced = decorationOverride();
+    return forced ? *forced : kDecoration;
+}
+
+engine::Scene* StationRegistry::createDecoration() {
+    Factory f = decoration();
+    return f ? f() : nullptr;
+}
+
+void StationRegistry::overrideStation(int level, Factory factory) {
+    if (level >= 1 && level <= kLevels) stationOverrides()[level - 1] = factory;
+}
+
+void StationRegistry::overrideDecoration(Factory factory) {
+    decorationOverride() = factory;
+}
+
+void StationRegistry::clearOverrides() {
+    stationOverrides().fill(std::nullopt);
+    decorationOverride().reset();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Which scene each level opens, and the decoration scene that follows every dish. A level
+// whose station is not in the game yet has no entry: the level select does not offer it and
+// the loading screen leads to the level select instead.
+#include <array>
+#include <optional>
+
+namespace engine {
+class Scene;
+}
+
+class StationRegistry {
+  public:
+    using Factory = engine::Scene* (*)();
+    static constexpr int kLevels = 7;
+
+    // The station of level 1-7; nullptr for other numbers and for stations not built yet.
+    static Factory station(int level);
+    static bool hasStation(int level) { return station(level) != nullptr; }
+    // A new scene for the level's station, or nullptr.
+    static engine::Scene* createStation(int level);
+
+    // The decoration scene, or nullptr while it does not exist.
+    static Factory decoration();
+    static engine::Scene* createDecoration();
+
+    // Tests put a stand-in scene (or nullptr, "no station") in place of a level's entry;
+    // clearOverrides() goes back to the real table.
+    static void overrideStation(int level, Factory factory);
+    static void overrideDecoration(Factory factory);
+    static void clearOverrides();
+
+  private:
+    static std::array<std::optional<Factory>, kLevels>& stationOverrides();
+    static std::optional<Factory>& decorationOverride();
+};
