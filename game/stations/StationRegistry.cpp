@@ -1,11 +1,13 @@
 #include "stations/StationRegistry.h"
 
+#include "stations/BurgerView.h"
+
 namespace {
 
 // One entry per level, 1 Burger ... 7 Popcorn. Adding a station is replacing its nullptr by
 // its createScene (and including its header above).
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
-    nullptr,  // 1 BurgerView
+    &BurgerView::createScene,  // 1 BurgerView
     nullptr,  // 2 DonutView
     nullptr,  // 3 PastaView
     nullptr,  // 4 PizzaView

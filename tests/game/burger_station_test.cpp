@@ -1,0 +1,260 @@
+// The burger station played by touch alone, from the opening card to the finished-dish popup.
+#include <algorithm>
+#include <functional>
+
+#include "burger_play.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/particles/ParticleSystem.h"
+#include "screens/PopupEntry.h"
+
+using engine::Director;
+using engine::Vec2;
+using Set = std::set<std::string>;
+
+TEST_F(BurgerPlay, AtStartOnlySmallBowlOneIsPickableAndContentsAreHidden) {
+    closeOpeningPopup();
+    EXPECT_EQ(pickable(), Set{"bowl1"});
+    for (int i = 1; i <= 11; ++i) {
+        auto* c = view->bowlContents(i);
+        EXPECT_TRUE(c->getScaleX() == 0 || c->getOpacity() == 0) << "bowl contents " << i;
+    }
+    for (int g = 1; g <= 5; ++g)
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(view->piece(g, k)->getScaleX(), 0);
+    EXPECT_FALSE(view->sprite(B::Mixture)->isVisible());
+    EXPECT_FALSE(view->frame().hobFire()->isVisible());
+}
+
+// The whole level, checking after every step which item the next touch can pick.
+TEST_F(BurgerPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
+    struct Stage {
+        const char* done;
+        std::function<void()> play;
+        Set next;
+    };
+    const std::vector<Stage> stages = {
+        {"opening card", [&] { closeOpeningPopup(); }, {"bowl1"}},
+        {"bowl 1", [&] { emptyBowl(1); }, {"bowl2"}},
+        {"bowl 2", [&] { emptyBowl(2); }, {"bowl3"}},
+        {"bowl 3", [&] { emptyBowl(3); }, {"bowl4"}},
+        {"bowl 4", [&] { emptyBowl(4); }, {"bowl5"}},
+        {"bowl 5", [&] { emptyBowl(5); }, {"tool1"}},
+        {"salt", [&] { useTool(1); }, {"tool2"}},
+        {"tool 2", [&] { useTool(2); }, {"tool3"}},
+        {"tool 3", [&] { useTool(3); }, {"tool4"}},
+        {"tool 4", [&] { useTool(4); }, {"tool5"}},
+        {"tool 5", [&] { useTool(5); }, {"tool6"}},
+        {"oil", [&] { useTool(6); }, {"spatula"}},
+        {"kneading", [&] { kneadToTheEnd(); }, {"patty"}},
+        {"patty on plate", [&] { pattyToPlate(); }, {"patty"}},
+        {"patty in pan", [&] { pattyToPan(); }, {"turner"}},
+        {"patty lifted", [&] { liftPatty(); }, {"topping1"}},
+        {"topping 1", [&] { placeTopping(1); }, {"topping2"}},
+        {"topping 2", [&] { placeTopping(2); }, {"topping3"}},
+        {"topping 3", [&] { placeTopping(3); }, {"topping4"}},
+        {"topping 4", [&] { placeTopping(4); }, {"topping5"}},
+        {"topping 5", [&] { placeTopping(5); }, {"topping6"}},
+        {"topping 6", [&] { placeTopping(6); }, {"topping7"}},
+        {"topping 7", [&] { placeTopping(7); }, {"topping8"}},
+        {"topping 8", [&] { placeTopping(8); }, {"topBun"}},
+    };
+    for (const Stage& s : stages) {
+        s.play();
+        ASSERT_EQ(pickable(), s.next) << "after " << s.done;
+    }
+    EXPECT_EQ(view->layersPlaced, 8);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(view->burgerLayer(i)->getScaleX(), 1) << "layer " << i;
+    EXPECT_EQ(view->sprite(B::Patty)->getFileName(), "BurgerView_PanTiki2.png");
+
+    PopupEntry* opening = EntryBurger;
+    double landed = placeTopBun();
+    ASSERT_GT(landed, 0);
+    EXPECT_FALSE(view->sprite(B::TopBun)->isVisible());
+    h->advance(landed + 2.0 - 2.0 / 60 - h->time());
+    EXPECT_EQ(EntryBurger, opening) << "the popup waits 2 s after the bun lands";
+    h->advance(landed + 2.0 + 2.0 / 60 - h->time());
+    ASSERT_NE(EntryBurger, opening);
+    EXPECT_EQ(PopupType, 2);
+    EXPECT_EQ(EntryBurger->getParent(), view);
+    EXPECT_EQ(EntryBurger->getLocalZOrder(), 101);
+    EXPECT_GE(timesPlayed("ending particle.mp3"), 1);
+}
+
+TEST_F(BurgerPlay, SmallBowlDroppedOutsideSlidesHomeAndTheHandPointsFromItAgain) {
+    closeOpeningPopup();
+    emptyBowl(1);
+    emptyBowl(2);
+    auto* bowl3 = view->smallBowl(3);
+    Vec2 home = BurgerView::kSmallBowlHomes[2];
+    dragFromTo(centre(bowl3), {1300, 700});
+    EXPECT_EQ(view->smallBowlDrag, 0);
+    EXPECT_EQ(bowl3->getLocalZOrder(), 3);
+    EXPECT_NE(bowl3->getPosition(), home);
+    h->advance(0.2 + 1.0 / 60);
+    EXPECT_EQ(bowl3->getPosition(), home);
+    h->step();
+    // The hand starts its slide on the bowl it points from.
+    EXPECT_LT(Burger_Hint->hand->getPosition().distance(home), 20);
+    EXPECT_EQ(pickable(), Set{"bowl3"});
+}
+
+TEST_F(BurgerPlay, EverySmallBowlHoldsAllInputFor2_4Seconds) {
+    closeOpeningPopup();
+    auto& dispatcher = Director::instance().getEventDispatcher();
+    for (int i = 1; i <= 5; ++i) {
+        double landed = dragFromTo(centre(view->smallBowl(i)), bigBowl() - Vec2{0, 50});
+        ASSERT_GT(landed, 0) << "bowl " << i;
+        EXPECT_FALSE(dispatcher.isEnabled()) << "bowl " << i;
+        h->advance(landed + 2.4 - 2.0 / 60 - h->time());
+        EXPECT_FALSE(dispatcher.isEnabled()) << "bowl " << i;
+        h->advance(landed + 2.4 + 2.0 / 60 - h->time());
+        EXPECT_TRUE(dispatcher.isEnabled()) << "bowl " << i;
+        h->advance(i == 5 ? 1.5 : 0.1);
+    }
+    EXPECT_EQ(pickable(), Set{"tool1"});
+}
+
+TEST_F(BurgerPlay, AToolDroppedOutsideGoesHomeAndShowsItsThumbAgain) {
+    closeOpeningPopup();
+    emptyAllBowls();
+    dragFromTo(centre(view->toolThumb(1)), {1300, 700});
+    EXPECT_FALSE(view->toolThumb(1)->isVisible()) << "the salt thumb hides while its tool is out";
+    h->advance(0.25);
+    EXPECT_EQ(view->toolInUse(1)->getPosition(), BurgerView::kToolHomes[0]);
+    EXPECT_TRUE(view->toolThumb(1)->isVisible());
+    EXPECT_EQ(view->toolInUse(1)->getLocalZOrder(), 1);
+    EXPECT_EQ(view->toolThumb(1)->getOpacity(), 255);
+}
+
+// Mixture pictures change exactly at these counts of moves inside the bowl.
+TEST_F(BurgerPlay, KneadingCountsOnlyInsideTheBowlAcrossDragsAndEndsAt400) {
+    closeOpeningPopup();
+    emptyAllBowls();
+    seasonAll();
+    knead(30, false);
+    EXPECT_EQ(view->mixCount, 0) << "moves beside the bowl do not count";
+    EXPECT_EQ(view->sprite(B::SpatulaInUse)->getFileName(), "BurgerView_TavithoUse.png");
+
+    struct Mark {
+        int count;
+        bool mixtureShown;
+        const char* picture;
+    };
+    const Mark marks[] = {{19, false, "BurgerView_TikiAnim1.png"}, {20, true, "BurgerView_TikiAnim1.png"},
+                          {99, true, "BurgerView_TikiAnim1.png"},  {100, true, "BurgerView_TikiAnim2.png"},
+                          {199, true, "BurgerView_TikiAnim2.png"}, {200, true, "BurgerView_TikiAnim3.png"},
+                          {299, true, "BurgerView_TikiAnim3.png"}, {300, true, "BurgerView_TikiAnim4.png"},
+                          {399, true, "BurgerView_TikiAnim4.png"}};
+    for (const Mark& m : marks) {
+        knead(m.count - view->mixCount);  // a new drag each time: the count carries over
+        ASSERT_EQ(view->mixCount, m.count);
+        EXPECT_EQ(view->sprite(B::Mixture)->isVisible(), m.mixtureShown) << m.count;
+        EXPECT_EQ(view->sprite(B::Mixture)->getFileName(), m.picture) << m.count;
+        EXPECT_EQ(view->bowlContents(1)->isVisible(), !m.mixtureShown) << m.count;
+    }
+    knead(5, true, false);  // the finger stays down
+    EXPECT_EQ(view->mixCount, 400);
+    EXPECT_EQ(view->spatulaDrag, 0);
+    EXPECT_EQ(view->sprite(B::Mixture)->getFileName(), "BurgerView_TikiAnim5.png");
+    EXPECT_EQ(view->sprite(B::Spatula)->getOpacity(), 254);
+    EXPECT_TRUE(view->sprite(B::Spatula)->isVisible());
+    h->touchUp(bigBowl());
+    h->advance(1.8);
+    EXPECT_EQ(view->sprite(B::Plate)->getPosition(), Vec2(1178, 214));
+    EXPECT_EQ(view->sprite(B::Patty)->getOpacity(), 255);
+
+    // However fast the spatula went, its sound never restarted within 0.7 s.
+    std::vector<double> pours;
+    for (const Played& p : effects())
+        if (p.file == "pour.mp3") pours.push_back(p.t);
+    ASSERT_GE(pours.size(), 2u);
+    for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 0.7 - 1e-6);
+}
+
+TEST_F(BurgerPlay, ThePattyDroppedOutsideGoesBackToWhereItCameFrom) {
+    closeOpeningPopup();
+    emptyAllBowls();
+    seasonAll();
+    kneadToTheEnd();
+    dragFromTo(centre(view->sprite(B::Patty)), {300, 650});
+    EXPECT_FALSE(view->sprite(B::Patty)->isVisible());
+    EXPECT_TRUE(view->sprite(B::Mixture)->isVisible());
+    EXPECT_EQ(view->sprite(B::Patty)->getPosition(), view->node(B::BigBowlBack)->getPosition());
+    pattyToPlate();
+    dragFromTo(centre(view->sprite(B::Patty)), {300, 650});
+    EXPECT_EQ(view->sprite(B::Patty)->getPosition(), view->sprite(B::Plate)->getPosition());
+    EXPECT_TRUE(view->sprite(B::Patty)->isVisible());
+}
+
+TEST_F(BurgerPlay, ToppingsComeInPagesAfterLayersThreeFiveAndSeven) {
+    playUpToToppings();
+    struct Page {
+        int after;
+        std::vector<int> gone, come;
+    };
+    const Page pages[] = {{3, {1, 2, 3}, {4, 5}}, {5, {4, 5}, {6, 7}}, {7, {6, 7}, {8}}};
+    int placed = 0;
+    for (const Page& page : pages) {
+        while (placed < page.after) {
+            ++placed;
+            for (int k : page.come)
+                EXPECT_EQ(view->toppingThumb(k)->getScaleX(), 0) << "before layer " << placed;
+            placeTopping(placed);
+        }
+        for (int k : page.gone) {
+            EXPECT_EQ(view->toppingThumb(k)->getScaleX(), 0) << k;
+            EXPECT_EQ(view->toppingTool(k)->getScaleX(), 0) << k;
+        }
+        for (int k : page.come) {
+            EXPECT_EQ(view->toppingThumb(k)->getScaleX(), 1) << k;
+            EXPECT_EQ(view->toppingTool(k)->getScaleX(), 1) << k;
+        }
+        EXPECT_EQ(view->toppingThumb(page.after + 1)->getOpacity(), 255);
+    }
+}
+
+TEST_F(BurgerPlay, AToppingDroppedOutsideSnapsHome) {
+    playUpToToppings();
+    dragFromTo(centre(view->toppingThumb(1)), {200, 700});
+    EXPECT_EQ(view->toppingTool(1)->getPosition(), BurgerView::kToppingToolHomes[0]);
+    EXPECT_EQ(view->toppingTool(1)->getLocalZOrder(), 1);
+    EXPECT_TRUE(view->toppingThumb(1)->isVisible());
+    EXPECT_EQ(pickable(), Set{"topping1"});
+}
+
+TEST_F(BurgerPlay, FryingStartsInThePanAndStopsWhenThePanLeaves) {
+    closeOpeningPopup();
+    emptyAllBowls();
+    seasonAll();
+    kneadToTheEnd();
+    pattyToPlate();
+    EXPECT_TRUE(view->frame().hobFire()->isVisible());
+    EXPECT_FALSE(view->frame().hobCap()->isVisible());
+    pattyToPan();
+    EXPECT_TRUE(view->fryingParticles()->isActive());
+    EXPECT_EQ(view->sprite(B::FriedPattyInPan)->getOpacity(), 255);
+    liftPatty();
+    EXPECT_FALSE(view->fryingParticles()->isActive());
+    EXPECT_FALSE(view->frame().hobFire()->isVisible());
+    EXPECT_TRUE(view->frame().hobCap()->isVisible());
+    EXPECT_EQ(view->node(B::Tray)->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(BurgerPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
+    closeOpeningPopup();
+    emptyBowl(1);
+    EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1);
+    static const char* kVoices[] = {"amazing.mp3",
+                                    "awesome.mp3",
+                                    "beautiful.mp3",
+                                    "excellent.mp3",
+                                    "fantastic.mp3",
+                                    "great.mp3",
+                                    "perfect.mp3",
+                                    "welldone.mp3",
+                                    "wonderful.mp3",
+                                    "you_are_very_telented.mp3",
+                                    "you_have_got_skills.mp3"};
+    int voices = 0;
+    for (const char* v : kVoices) voices += timesPlayed(v);
+    EXPECT_EQ(voices, 2) << "one with the burst, one at once";
+}
