@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+# brimbel depends on the assets target, so this also generates the pictures and sounds.
+cmake --build --preset default -j "$(nproc)" --target brimbel
 exec build/default/brimbel "$@"

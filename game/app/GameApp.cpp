@@ -95,12 +95,9 @@ void GameApp::prepareStoredKeys() {
     const std::string file = engine::getWritablePath() + kStoreFile;
     if (store.file() != file) store.open(file);
 
-    // Without a writable folder the keys live in memory only: say so once, and play on.
+    // Without a writable folder the keys live in memory only. The folder said so once when it
+    // was set; a failed flush per key would only repeat it.
     const bool canFlush = engine::isWritablePathUsable();
-    if (!canFlush) {
-        engine::log("The data folder %s cannot be written: progress will not be kept",
-                    engine::getWritablePath().c_str());
-    }
     auto flush = [&] {
         if (canFlush) store.flush();
     };

@@ -1,12 +1,43 @@
 #include "common/Plinket.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/GameState.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 
 std::atomic<PlinketRewardListener*> plinketRewardListener{nullptr};
+
+namespace {
+
+std::mutex& pendingMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<const char*>& pendingLines() {
+    static std::vector<const char*> lines;
+    return lines;
+}
+// Safe on any thread; the lines are string literals. Bounded, in case the game thread is held
+// up (in the background) while the ad network keeps reporting.
+void queueLogLine(const char* line) {
+    std::lock_guard<std::mutex> lock(pendingMutex());
+    if (pendingLines().size() < 256) pendingLines().push_back(line);
+}
+
+}  // namespace
+
+void Plinket::deliverPendingLogLines() {
+    std::vector<const char*> lines;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex());
+        lines.swap(pendingLines());
+    }
+    for (const char* line : lines) engine::log("%s", line);
+}
 
 bool Plinket::callJava(const char* call, const char* classPath, const char* method, const char* signature,
                        std::optional<int> arg) {
@@ -84,21 +115,22 @@ bool Plinket::registerNatives() {
 }
 
 // These run on the Java side's thread. Of the game's state they touch only isVideoWatch
-// (atomic) and the listener pointer (atomic); the listener is called on this thread.
+// (atomic) and the listener pointer (atomic); the listener is called on this thread. Their log
+// lines wait for the game thread (deliverPendingLogLines).
 extern "C" {
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardADLoaded(JNIEnv*, jobject) {
-    engine::log("Hobwick OnRewardADLoaded");
+    queueLogLine("Hobwick OnRewardADLoaded");
     if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardADLoaded();
 }
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardAdFailedToLoad(JNIEnv*, jobject) {
-    engine::log("Hobwick OnRewardAdFailedToLoad");
+    queueLogLine("Hobwick OnRewardAdFailedToLoad");
     if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardAdFailedToLoad();
 }
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnUserEarnedReward(JNIEnv*, jobject) {
-    engine::log("Hobwick OnUserEarnedReward");
+    queueLogLine("Hobwick OnUserEarnedReward");
     isVideoWatch.store(true);
     if (PlinketRewardListener* l = plinketRewardListener.load()) l->onUserEarnedReward();
 }

@@ -47,6 +47,10 @@ public:
     static bool callJava(const char* call, const char* classPath, const char* method, const char* signature,
                          std::optional<int> arg);
 
+    // The entry points' log lines, held until the game thread takes them: the engine's log and
+    // its sinks belong to the game thread. The game app delivers them once a frame.
+    static void deliverPendingLogLines();
+
     // Binds the three native entry points to the Java class explicitly (a VM embedded in a
     // process does not find them by symbol name). False without a VM or without the class.
     static bool registerNatives();

@@ -40,7 +40,7 @@ JavaVM* testVm() {
     return vm;
 }
 
-// Log lines arrive on the Java thread as well as on this one.
+// Collects the log lines; a lock, in case a line ever arrives on another thread.
 class LogCapture {
 public:
     LogCapture() {
@@ -202,6 +202,7 @@ TEST_F(PlinketJni, CallbacksFromAJavaThreadLogSetTheFlagAndReachTheListener) {
     }
     join(thread);
     rewardSeen = rewardSeen || isVideoWatch.exchange(false);
+    Plinket::deliverPendingLogLines();  // the game thread's next frame
 
     EXPECT_TRUE(rewardSeen);
     EXPECT_EQ(listener.loaded, 1);
@@ -219,6 +220,7 @@ TEST_F(PlinketJni, EarnedWithNoListenerStillSetsTheFlagAndLogs) {
     LogCapture logs;
     join(reportOnJavaThread({2}));
     EXPECT_TRUE(isVideoWatch.load());
+    Plinket::deliverPendingLogLines();
     const auto lines = logs.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Hobwick OnUserEarnedReward"), lines.end());
 }
