@@ -5,7 +5,7 @@
 //
 // Shapes: grain (a salt crystal), dot (soft sugar/flour dust), blob (a soft spatter drop or puff
 // of steam), sparkle (a four-point glint), confetti (a rounded paper strip, twice as wide as
-// high), star (a rounded five-point star).
+// high, in a square canvas), star (a rounded five-point star).
 #include <zlib.h>
 
 #include <algorithm>
@@ -53,7 +53,8 @@ struct Image {
 };
 
 Image paint(const std::string& shape, int size) {
-    const int w = shape == "confetti" ? size : size, h = shape == "confetti" ? std::max(2, size / 2) : size;
+    // Emitters draw every particle as a square, so the confetti strip sits in a square canvas.
+    const int w = size, h = size;
     Image img{w, h, std::vector<uint8_t>(size_t(w * h * 4), 0)};
     const double s = size / 2.0;
     std::function<double(double, double)> alpha;
@@ -74,8 +75,8 @@ Image paint(const std::string& shape, int size) {
     } else if (shape == "blob") {
         alpha = [=](double x, double y) {
             const double r = std::hypot(x, y) / s;
-            return std::clamp(1.0 - r, 0.0, 1.0) * std::clamp(1.0 - r, 0.0, 1.0) * (1.5 - 0.5 * r) / 1.5 *
-                   1.4;
+            const double k = std::clamp(1.0 - r * r, 0.0, 1.0);
+            return std::min(1.0, 1.3 * k * std::sqrt(k));
         };
     } else if (shape == "sparkle") {
         alpha = [=](double x, double y) {
@@ -87,7 +88,7 @@ Image paint(const std::string& shape, int size) {
             return std::clamp(glow + rays, 0.0, 1.0);
         };
     } else if (shape == "confetti") {
-        alpha = [=](double x, double y) { return edge(roundedBox(x, y, w / 2.0 - 1, h / 2.0 - 1, 1.5)); };
+        alpha = [=](double x, double y) { return edge(roundedBox(x, y, w / 2.0 - 1, h / 4.0, 1.5)); };
     } else if (shape == "star") {
         alpha = [=](double x, double y) {
             const double d = starField(x, -y, 5, s * 0.95, s * 0.45) + s * 0.06;
