@@ -38,6 +38,7 @@ struct Picture {
         return params->str(key, fallback);
     }
     double num(const std::string& key, double fallback) const { return params->num(key, fallback); }
+    int integer(const std::string& key, int fallback) const { return params->integer(key, fallback); }
     bool flag(const std::string& key, bool fallback = false) const { return params->flag(key, fallback); }
 };
 

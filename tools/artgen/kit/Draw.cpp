@@ -147,6 +147,14 @@ void draw(cairo_t* cr, const PathFn& path, const Style& style) {
         double dl = std::hypot(ux, uy);
         softShadow(cr, path, dl * 1.6 * style.shadow, dl * 3.0 * style.shadow);
     }
+    if (style.merge && style.outlined && line > 0) {
+        cairo_new_path(cr);
+        path(cr);
+        cairo_set_line_width(cr, line * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        style.outline.use(cr);
+        cairo_stroke(cr);
+    }
     cairo_new_path(cr);
     path(cr);
     style.fill.use(cr);
@@ -175,7 +183,7 @@ void draw(cairo_t* cr, const PathFn& path, const Style& style) {
         }
         cairo_restore(cr);
     }
-    if (style.outlined && line > 0) {
+    if (style.outlined && line > 0 && !style.merge) {
         cairo_new_path(cr);
         path(cr);
         cairo_set_line_width(cr, line);

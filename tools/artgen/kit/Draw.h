@@ -19,6 +19,9 @@ struct Style {
     double shadow = 1;       // 0 = none; otherwise scales the default offset and blur
     bool shine = true;       // light band near the top of the shape
     bool shade = true;       // darker band near the bottom of the shape
+    // Several overlapping parts drawn as one shape: outline only round the union (the outline
+    // is stroked first, twice as wide, then the fill covers its inner half).
+    bool merge = false;
 };
 
 // Outline width that suits a picture whose short side is `unit` pixels.
