@@ -18,7 +18,12 @@ TEST(SoundAssets, NeedGeneratedAssets) {
 
 #else
 
+#include <fcntl.h>
 #include <mpg123.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -176,6 +181,79 @@ Decoded decode(const std::filesystem::path& file) {
     }
     d.ok = true;
     return d;
+}
+
+// Runs the generator as the build does; returns its exit status.
+int runSoundgen(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {BRIMBEL_SOUNDGEN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string bytesOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string t = (std::filesystem::temp_directory_path() / "sound-test-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+// The same recipe gives the same bytes, whoever runs it: noise, crackle, speech and the loop
+// header patch included.
+TEST(SoundGenerator, RegeneratingGivesTheSameBytes) {
+    TempDir tmp;
+    for (const char* name : {"fire_on", "pour_seeds", "welldone"}) {
+        const auto out = tmp.path / (std::string(name) + ".mp3");
+        ASSERT_EQ(runSoundgen({(kRoot / "assets/sound/recipes" / (std::string(name) + ".sound")).string(),
+                               out.string(), "--work", (tmp.path / name).string()}),
+                  0)
+            << name;
+        const std::string again = bytesOf(out), built = bytesOf(kAssetDir / (std::string(name) + ".mp3"));
+        EXPECT_FALSE(again.empty()) << name;
+        EXPECT_TRUE(again == built) << name << " differs between runs";
+    }
+}
+
+// A recipe it cannot follow stops the generator with an error, and leaves no half-made sound
+// for the build to take as done.
+TEST(SoundGenerator, ABadRecipeFailsAndWritesNothing) {
+    TempDir tmp;
+    const struct {
+        const char* body;
+    } cases[] = {
+        {"kind effect\nlength 0.2\nwhistle f=400\n"},  // unknown element
+        {"kind effect\nlength 0.2\ntone f=loud\n"},    // not a number
+        {"tone f=400\nlength 0.2\n"},                  // no kind
+        {"kind effect\ntone f=400\n"},                 // no length
+        {"kind music\nscore missing.abc\nloop 4\n"},   // no score
+        {"kind voice\n"},                              // nothing to say
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const auto recipe = tmp.path / ("bad" + std::to_string(i) + ".sound");
+        const auto out = tmp.path / ("bad" + std::to_string(i++) + ".mp3");
+        std::ofstream(recipe) << c.body;
+        EXPECT_EQ(runSoundgen({recipe.string(), out.string()}), 1) << c.body;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.body;
+    }
 }
 
 class GeneratedSound : public testing::TestWithParam<SoundSpec> {};

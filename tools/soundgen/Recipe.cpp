@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,6 +21,38 @@ double parseNumber(const std::string& s, const std::string& what) {
     const double v = std::strtod(s.c_str(), &end);
     if (s.empty() || *end != '\0') throw std::runtime_error("not a number for " + what + ": '" + s + "'");
     return v;
+}
+
+// Every word a recipe may use and the keys it takes, so a typo stops the build instead of being
+// silently ignored.
+const std::map<std::string, std::set<std::string>>& vocabulary() {
+    static const std::set<std::string> shape = {"at",     "len",   "db",     "attack", "decay",     "release",
+                                                "repeat", "every", "jitter", "vary",   "pitchvary", "notes"};
+    auto with = [&](std::initializer_list<const char*> own) {
+        std::set<std::string> keys = shape;
+        for (const char* k : own) keys.insert(k);
+        return keys;
+    };
+    static const std::map<std::string, std::set<std::string>> words = {
+        {"kind", {}},
+        {"seed", {}},
+        {"length", {}},
+        {"level", {}},
+        {"say", {}},
+        {"score", {}},
+        {"loop", {"crossfade", "seam"}},
+        {"voice", {"rate", "pitch", "presence", "room"}},
+        {"render", {"gain", "soundfont"}},
+        {"filter", {"hp", "lp"}},
+        {"space", {"mix", "room"}},
+        {"tone", with({"f", "to", "curve", "wave", "vib", "vibdepth"})},
+        {"bell", with({"f", "ratios", "amps", "damp"})},
+        {"noise", with({"f", "to", "curve", "color", "filter", "q", "flutter", "flutterdepth", "hp", "lp"})},
+        {"bubbles", with({"rate", "fmin", "fmax", "life", "rise", "q"})},
+        {"crackle", with({"rate", "fmin", "fmax", "life", "rise", "q"})},
+        {"motor", with({"f", "to", "curve", "harmonics", "tilt", "wobble", "wobbledepth", "lp"})},
+    };
+    return words;
 }
 
 }  // namespace
@@ -88,6 +121,12 @@ Recipe loadRecipe(const std::string& path) {
                 if (eq != std::string::npos) l.args[tok.substr(0, eq)] = tok.substr(eq + 1);
             }
         }
+        const auto known = vocabulary().find(l.word);
+        const std::string at = path + ":" + std::to_string(n) + ": ";
+        if (known == vocabulary().end()) throw std::runtime_error(at + "unknown word '" + l.word + "'");
+        for (const auto& [key, value] : l.args)
+            if (!known->second.count(key))
+                throw std::runtime_error(at + "'" + l.word + "' takes no '" + key + "'");
         if (l.word == "kind") {
             if (l.rest == "effect")
                 r.kind = Kind::Effect;
