@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev librsvg2-dev zlib1g-dev libpng-dev
   openjdk-17-jdk-headless
   xvfb xauth
-  lame sox libsox-fmt-mp3 fluidsynth fluid-soundfont-gm abcmidi
+  lame sox libsox-fmt-mp3 fluidsynth fluid-soundfont-gm abcmidi libmpg123-dev
   festival festvox-us-slt-hts flite
   fonts-comic-neue fonts-quicksand fonts-dejavu-core
   nodejs npm
