@@ -16,4 +16,7 @@ void logTagged(const char* tag, const char* fmt, ...) __attribute__((format(prin
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 
+// Prints every line to stderr as "[tag] line" (the desktop run's --verbose); returns its id.
+int addStderrLogSink();
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Intrusive reference count. Objects made by create() start with one reference held by the
 // release pool; the pool lets go at the end of the frame, so an object nobody retained by then
 // is freed, and one removed from the tree inside its own callback lives until the frame ends.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

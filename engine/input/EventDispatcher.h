@@ -39,12 +39,20 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
 
     size_t listenerCount() const { return listeners_.size(); }
+    // Drops every listener, claim and queued item; switch on, not blocked (Director::reset).
+    void reset();
+    // Whether a touch is down (began delivered, no end yet).
+    bool isTouchDown() const { return touchDown_; }
 
 private:
     struct Item { bool isKey; TouchPhase phase; Vec2 loc; KeyCode key; bool pressed; };
     std::vector<Item> queue_;
     std::vector<EventListener*> listeners_;
     std::vector<EventListenerTouchOneByOne*> claimed_;
+    std::vector<Item> delivering_;
+    std::vector<EventListener*> scratch_;
+    void cancelClaims();
+    void orderedListeners(bool keys);
     Touch touch_;
     bool touchDown_ = false;
     bool enabled_ = true;

@@ -10,6 +10,7 @@ class Texture;
 class TextureCache {
 public:
     static TextureCache& instance();
+    ~TextureCache();
 
     void setSearchPath(std::string assetsDir);
     const std::string& searchPath() const { return dir_; }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs every node's actions once a frame, in the order they were started.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -8,8 +9,15 @@ namespace engine {
 class Action;
 class Node;
 
+// A fresh action's first step comes in the frame after the one it was run in (so one run from
+// a touch handler and one run from an action callback both move first in the next frame, with
+// that frame's dt). Actions of nodes outside the running scene wait until their node enters it.
 class ActionManager {
 public:
+    ~ActionManager();
+    // The Director calls this at the very start of each frame; an update() without it counts as
+    // a frame of its own.
+    void beginFrame();
     void addAction(Action* a, Node* target);
     void removeAction(Action* a);
     void removeAllActionsFromTarget(Node* target);
@@ -23,9 +31,20 @@ public:
     void clear();
 
 private:
-    struct Entry;
+    struct Entry {
+        Action* action;
+        Node* target;
+        uint64_t born;  // frame it was run in
+        bool dead;
+    };
+    void markDead(Entry& e);
+    void compact();
     std::vector<Entry> entries_;
+    std::vector<Action*> dying_;
+    uint64_t frame_ = 0;
+    bool frameBegun_ = false;
     bool updating_ = false;
+    bool anyDead_ = false;
 };
 
 }  // namespace engine

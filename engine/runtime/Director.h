@@ -4,6 +4,7 @@
 // removed. Headless runs step it with a fixed 1/60 s.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Geometry.h"
 
@@ -65,6 +66,14 @@ public:
     // Tears down the running scene and everything queued (tests and shutdown).
     void reset();
 
+    // The scene the game is on: during a transition, the one coming in.
+    Scene* getCurrentScene() const;
+    // Scene being left while a transition runs (nullptr otherwise).
+    Scene* getOutgoingScene() const;
+    // Game class of a scene's first layer (else of the scene, else its engine type): the name the
+    // dump and the event log use for scenes.
+    static std::string sceneName(const Scene* s);
+
     // Called after each frame (harness checks, monkey invariants).
     void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
@@ -72,6 +81,7 @@ private:
     Director();
     void drawScene();
     void setNextScene();
+    void finishTransition();
 
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;

@@ -10,8 +10,12 @@ namespace engine {
 
 class Node;
 
+// Like actions, a timer made during frame N is first counted in frame N+1; timers and updates of
+// nodes outside the running scene wait until their node enters it.
 class Scheduler {
 public:
+    ~Scheduler();
+    void beginFrame();  // the Director calls this at the start of each frame
     using Callback = std::function<void(float)>;
     void schedule(Node* owner, Callback cb, float interval, unsigned repeat, float delay, const std::string& key);
     void unschedule(Node* owner, const std::string& key);
@@ -27,7 +31,11 @@ private:
     struct Timer;
     std::vector<Timer*> timers_;
     std::vector<Node*> updates_;
+    void compact();
+    uint64_t frame_ = 0;
+    bool frameBegun_ = false;
     bool updating_ = false;
+    bool anyDead_ = false;
 };
 
 }  // namespace engine

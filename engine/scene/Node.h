@@ -74,7 +74,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren();
     void removeFromParent();
-    void removeFromParentAndCleanup(bool cleanup) { (void)cleanup; removeFromParent(); }
+    void removeFromParentAndCleanup(bool cleanup);
     Node* getParent() const { return parent_; }
     // Sorted by z, then insertion order (the draw order, back to front).
     const std::vector<Node*>& getChildren() const;
@@ -156,7 +156,14 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool updateScheduled_ = false;
+    mutable AffineTransform transform_;
+    // Set once the managers hold something for this node, so destroying a plain node skips them.
+    bool hasActions_ = false, hasTimers_ = false, hasListeners_ = false;
     friend class Director;
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
+    friend struct OwnerWalker;
 };
 
 // The create() pattern for any node class: construct, init(), hand to the release pool.

@@ -2,6 +2,10 @@
 // Runs a driver script against a harness: one command a line, '#' starts a comment.
 //   wait S | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 S [N] | key back |
 //   background | foreground | dump FILE | shot FILE | quit
+// The whole script is checked before anything runs; a bad line gives exit code 2, its number
+// and what is wrong with it. down/move/up/key back each take one frame (delivered at its start),
+// tap is down, one frame, up, one frame. A dump or shot that cannot be written stops the run
+// with exit code 1.
 #include <istream>
 #include <string>
 
@@ -10,8 +14,8 @@ namespace engine {
 class Harness;
 
 struct ScriptResult {
-    int exitCode = 0;       // 0 ok, 2 bad line
-    int badLine = 0;        // 1-based line number of the bad line
+    int exitCode = 0;       // 0 ok, 1 output could not be written, 2 bad line
+    int badLine = 0;        // 1-based line number of the bad (or failing) line
     std::string message;
 };
 

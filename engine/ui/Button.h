@@ -30,6 +30,7 @@ public:
     bool init() override;
     void onEnter() override;
     explicit Button(std::string normal, std::string pressed);
+    ~Button() override;
 
     // The touch handlers, public so scroll views can forward a tap.
     bool hitTest(Vec2 world) const;
@@ -42,7 +43,11 @@ private:
     ClickHandler onClick_;
     bool zoomOnPress_ = false;
     bool touchEnabled_ = true;
-    bool pressed_ = false;
+    bool pressed_ = false;   // drawn pressed (finger on it)
+    bool tracking_ = false;  // a press began on it and has not ended
+    bool visibleInTree() const;
+    bool insideScrollView() const;
+    void showPressed(bool p);
     EventListenerTouchOneByOne* listener_ = nullptr;
 };
 

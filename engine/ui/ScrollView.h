@@ -20,7 +20,7 @@ public:
     void setBounceEnabled(bool b) { bounce_ = b; }
     void setScrollBarOpacity(uint8_t o) { scrollBarOpacity_ = o; }
     void setScrollBarEnabled(bool e) { scrollBarEnabled_ = e; }
-    void setSwallowTouches(bool s) { swallow_ = s; }
+    void setSwallowTouches(bool s);
     // Children added to the view go into the inner container.
     void addChildToInner(Node* child, int z = 0);
     void jumpToTop();
@@ -28,6 +28,9 @@ public:
     float scrollOffset() const;
     bool isScrolling() const { return dragging_ || moving_; }
 
+    ~ScrollView() override;
+    // A finger that moves further than this (design units) is dragging, not tapping.
+    static constexpr float kTapSlop = 12.0f;
     bool init() override;
     void onEnter() override;
     void update(float dt) override;
@@ -41,7 +44,21 @@ private:
     bool dragging_ = false, moving_ = false, passedThreshold_ = false;
     float velocity_ = 0;
     Vec2 touchStart_, lastTouch_;
+    double lastMoveTime_ = 0;
     class Button* tapped_ = nullptr;
+    class EventListenerTouchOneByOne* listener_ = nullptr;
+
+    bool vertical() const { return direction_ != Direction::Horizontal; }
+    // The inner container's coordinate along the scroll axis and its allowed range.
+    float axisPos() const;
+    void setAxisPos(float v);
+    float minPos() const;
+    float maxPos() const;
+    void scrollBy(float delta);
+    Button* buttonAt(Vec2 world) const;
+    void dropTapped(bool click, Vec2 at);
+    bool visibleInTree() const;
+    Rect viewRectInWorld() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/runtime/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Transition::Transition(float d, Scene* in) : duration_(d < 0 ? 0 : d), in_(in) {
+    if (in_) in_->retain();
+    anchor_ = {0, 0};
+    setContentSize(Director::instance().getWinSize());
+}
+
+Transition::~Transition() {
+    if (in_) in_->release();
+}
+
+namespace {
+
+Quad rectQuad(const Rect& r) {
+    Quad q;
+    q.bl = {r.getMinX(), r.getMinY()};
+    q.br = {r.getMaxX(), r.getMinY()};
+    q.tl = {r.getMinX(), r.getMaxY()};
+    q.tr = {r.getMaxX(), r.getMaxY()};
+    return q;
+}
+
+void drawScene(Renderer& r, Scene* s, uint8_t opacity = 255) {
+    if (s && opacity > 0) s->visit(r, AffineTransform::identity(), opacity);
+}
+
+Size screen() { return Director::instance().getWinSize(); }
+
+template <class T>
+Transition* make(T* t) {
+    t->autorelease();
+    return t;
+}
+
+class FadeThrough : public Transition {
+public:
+    FadeThrough(float d, Scene* s, Color3B via) : Transition(d, s), via_(via) {}
+    const char* engineType() const override { return "TransitionFade"; }
+    void drawTransition(Renderer& r, Scene* out, float p) override {
+        // First half: the old scene goes dark; second half: the new one comes out of it.
+        float cover = p < 0.5f ? p * 2 : (1 - p) * 2;
+        drawScene(r, p < 0.5f ? out : in_);
+        auto a = uint8_t(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
+        if (a > 0) r.fillQuad(rectQuad({0, 0, screen().width, screen().height}), {via_.r, via_.g, via_.b, a});
+    }
+
+private:
+    Color3B via_;
+};
+
+// Tiles of the old scene drawn over the new one, each clipped to its cell.
+struct Grid {
+    int cols, rows;
+    Rect cell(int c, int r) const {
+        Size s = screen();
+        float w = s.width / float(cols), h = s.height / float(rows);
+        return {float(c) * w, float(r) * h, w, h};
+    }
+};
+
+class FadeTiles : public Transition {
+public:
+    FadeTiles(float d, Scene* s) : Transition(d, s) {}
+    const char* engineType() const override { return "TransitionFadeTR"; }
+    void drawTransition(Renderer& r, Scene* out, float p) override {
+        drawScene(r, in_);
+        const Grid g{12, 7};
+        const float span = float(g.cols + g.rows - 2);
+        // A wave from the bottom-left corner to the top-right: each tile takes 40% of the time.
+        constexpr float kFade = 0.4f;
+        for (int row = 0; row < g.rows; ++row) {
+            for (int col = 0; col < g.cols; ++col) {
+                float start = float(col + row) / span * (1 - kFade);
+                float gone = std::clamp((p - start) / kFade, 0.0f, 1.0f);
+                auto o = uint8_t(std::lround((1 - gone) * 255));
+                if (o == 0) continue;
+                r.pushClip(g.cell(col, row));
+                drawScene(r, out, o);
+                r.popClip();
+            }
+        }
+    }
+};
+
+class TurnOffTiles : public Transition {
+public:
+    TurnOffTiles(float d, Scene* s) : Transition(d, s), order_(size_t(kGrid.cols * kGrid.rows)) {
+        // The order is drawn once, from the shared generator, so a seed replays it.
+        std::iota(order_.begin(), order_.end(), 0);
+        for (size_t i = order_.size() - 1; i > 0; --i) std::swap(order_[i], order_[size_t(randomInt(0, int(i)))]);
+    }
+    const char* engineType() const override { return "TransitionTurnOffTiles"; }
+    void drawTransition(Renderer& r, Scene* out, float p) override {
+        const size_t total = order_.size();
+        auto off = size_t(std::clamp(p, 0.0f, 1.0f) * float(total));
+        // Whichever side needs fewer clipped draws goes underneath.
+        if (off <= total / 2) {
+            drawScene(r, out);
+            for (size_t i = 0; i < off; ++i) drawTile(r, order_[i], in_);
+        } else {
+            drawScene(r, in_);
+            for (size_t i = off; i < total; ++i) drawTile(r, order_[i], out);
+        }
+    }
+    // Tile k (row-major from the bottom-left) turns off as the k-th of this order.
+    const std::vector<int>& order() const { return order_; }
+
+private:
+    static constexpr Grid kGrid{12, 7};
+    void drawTile(Renderer& r, int idx, Scene* s) {
+        r.pushClip(kGrid.cell(idx % kGrid.cols, idx / kGrid.cols));
+        drawScene(r, s);
+        r.popClip();
+    }
+    std::vector<int> order_;
+};
+
+class CentreOut : public Transition {
+public:
+    CentreOut(float d, Scene* s) : Transition(d, s) {}
+    const char* engineType() const override { return "TransitionProgressInOut"; }
+    void drawTransition(Renderer& r, Scene* out, float p) override {
+        drawScene(r, out);
+        Size s = screen();
+        float w = s.width * p, h = s.height * p;
+        if (w <= 0 || h <= 0) return;
+        r.pushClip({(s.width - w) / 2, (s.height - h) / 2, w, h});
+        drawScene(r, in_);
+        r.popClip();
+    }
+};
+
+}  // namespace
+
+Transition* TransitionFade::create(float d, Scene* s, Color3B via) {
+    return s ? make(new FadeThrough(d, s, via)) : nullptr;
+}
+Transition* TransitionFadeTR::create(float d, Scene* s) { return s ? make(new FadeTiles(d, s)) : nullptr; }
+Transition* TransitionTurnOffTiles::create(float d, Scene* s) {
+    return s ? make(new TurnOffTiles(d, s)) : nullptr;
+}
+Transition* TransitionProgressInOut::create(float d, Scene* s) {
+    return s ? make(new CentreOut(d, s)) : nullptr;
+}
+
+}  // namespace engine

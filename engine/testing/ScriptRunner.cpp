@@ -1,0 +1,182 @@
+#include "engine/testing/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/testing/Harness.h"
+
+namespace engine {
+
+namespace {
+
+enum class Op { Wait, Down, Move, Up, Tap, Drag, KeyBack, Background, Foreground, Dump, Shot, Quit };
+
+struct Command {
+    Op op;
+    int line;
+    double n[5] = {0, 0, 0, 0, 0};
+    int moves = 0;
+    std::string file;
+};
+
+bool number(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+// Parses one line; false with a message for a bad one. `has` is false for blank/comment lines.
+bool parse(std::string text, int line, Command& c, bool& has, std::string& why) {
+    if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream in(text);
+    std::vector<std::string> w;
+    for (std::string t; in >> t;) w.push_back(t);
+    has = !w.empty();
+    if (!has) return true;
+    c = Command{};
+    c.line = line;
+    const std::string& cmd = w[0];
+    auto args = [&](size_t lo, size_t hi) {
+        if (w.size() - 1 < lo || w.size() - 1 > hi) {
+            why = "'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi)) +
+                  " argument(s), got " + std::to_string(w.size() - 1);
+            return false;
+        }
+        return true;
+    };
+    auto nums = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!number(w[i + 1], c.n[i])) {
+                why = "'" + w[i + 1] + "' is not a number";
+                return false;
+            }
+        }
+        return true;
+    };
+    if (cmd == "wait") {
+        if (!args(1, 1) || !nums(1)) return false;
+        if (c.n[0] < 0) {
+            why = "wait needs a time of 0 or more seconds";
+            return false;
+        }
+        c.op = Op::Wait;
+    } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
+        if (!args(2, 2) || !nums(2)) return false;
+        c.op = cmd == "down" ? Op::Down : cmd == "move" ? Op::Move : cmd == "up" ? Op::Up : Op::Tap;
+    } else if (cmd == "drag") {
+        if (!args(5, 6) || !nums(5)) return false;
+        if (c.n[4] < 0) {
+            why = "drag needs a time of 0 or more seconds";
+            return false;
+        }
+        if (w.size() == 7) {
+            double m;
+            if (!number(w[6], m) || m < 1 || m != std::floor(m) || m > 100000) {
+                why = "'" + w[6] + "' is not a positive whole number of moves";
+                return false;
+            }
+            c.moves = int(m);
+        }
+        c.op = Op::Drag;
+    } else if (cmd == "key") {
+        if (!args(1, 1)) return false;
+        if (w[1] != "back") {
+            why = "unknown key '" + w[1] + "' (only 'back')";
+            return false;
+        }
+        c.op = Op::KeyBack;
+    } else if (cmd == "background" || cmd == "foreground" || cmd == "quit") {
+        if (!args(0, 0)) return false;
+        c.op = cmd == "background" ? Op::Background : cmd == "foreground" ? Op::Foreground : Op::Quit;
+    } else if (cmd == "dump" || cmd == "shot") {
+        if (!args(1, 1)) return false;
+        c.file = w[1];
+        c.op = cmd == "dump" ? Op::Dump : Op::Shot;
+    } else {
+        why = "unknown command '" + cmd + "'";
+        return false;
+    }
+    return true;
+}
+
+bool writeJson(const std::string& path, const nlohmann::json& j) {
+    // Written beside the target and renamed, so a reader never sees half a dump.
+    std::string tmp = path + ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << j.dump(2) << '\n';
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+}  // namespace
+
+ScriptResult runScript(Harness& h, std::istream& in) {
+    // The whole script is checked first: a typo near the end must not cost a long run.
+    std::vector<Command> cmds;
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        Command c;
+        bool has = false;
+        std::string why;
+        if (!parse(text, line, c, has, why)) return {2, line, "line " + std::to_string(line) + ": " + why};
+        if (has) cmds.push_back(std::move(c));
+    }
+    for (const Command& c : cmds) {
+        switch (c.op) {
+            case Op::Wait:
+                h.advance(c.n[0]);
+                break;
+            case Op::Down:
+                h.touchDown({float(c.n[0]), float(c.n[1])});
+                break;
+            case Op::Move:
+                h.touchMove({float(c.n[0]), float(c.n[1])});
+                break;
+            case Op::Up:
+                h.touchUp({float(c.n[0]), float(c.n[1])});
+                break;
+            case Op::Tap:
+                h.tap({float(c.n[0]), float(c.n[1])});
+                break;
+            case Op::Drag:
+                h.drag({float(c.n[0]), float(c.n[1])}, {float(c.n[2]), float(c.n[3])}, c.n[4], c.moves);
+                break;
+            case Op::KeyBack:
+                h.keyBack();
+                break;
+            case Op::Background:
+                h.background();
+                break;
+            case Op::Foreground:
+                h.foreground();
+                break;
+            case Op::Dump:
+                if (!writeJson(c.file, h.dump()))
+                    return {1, c.line, "line " + std::to_string(c.line) + ": cannot write the dump " + c.file};
+                break;
+            case Op::Shot:
+                if (!h.shot(c.file))
+                    return {1, c.line, "line " + std::to_string(c.line) + ": cannot write the screenshot " + c.file};
+                break;
+            case Op::Quit:
+                return {};
+        }
+    }
+    return {};
+}
+
+}  // namespace engine
