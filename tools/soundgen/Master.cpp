@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 #include "Dsp.h"
@@ -92,29 +93,54 @@ void crossfadeLoop(Wave& wave, double length, double crossfade, bool atZero) {
     wave.samples = std::move(out);
 }
 
+namespace {
+
+void limit(Wave& wave, double ceiling) {
+    const size_t ch = size_t(wave.channels), n = wave.frames();
+    const size_t ahead = size_t(0.002 * wave.rate);
+    // The gain each frame needs to stay under the ceiling.
+    std::vector<double> need(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double a = 0;
+        for (size_t c = 0; c < ch; ++c) a = std::max(a, double(std::fabs(wave.samples[i * ch + c])));
+        if (a > ceiling) need[i] = ceiling / a;
+    }
+    // Lowest need within the next `ahead` frames (a sliding minimum)...
+    std::vector<double> low(n);
+    std::deque<size_t> window;
+    for (size_t i = n; i-- > 0;) {
+        while (!window.empty() && need[window.back()] >= need[i]) window.pop_back();
+        window.push_back(i);
+        while (window.front() > i + ahead) window.pop_front();
+        low[i] = need[window.front()];
+    }
+    // ...averaged over the previous `ahead` frames, so the gain has fully come down by the time a
+    // peak arrives yet never steps; then it recovers over about 60 ms.
+    const double recover = 1.0 - std::exp(-1.0 / (0.06 * wave.rate));
+    double sum = 0, gain = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += low[i];
+        if (i >= ahead + 1) sum -= low[i - ahead - 1];
+        const double smooth = sum / double(std::min(i + 1, ahead + 1));
+        gain = std::min(smooth, gain + (1.0 - gain) * recover);
+        for (size_t c = 0; c < ch; ++c) wave.samples[i * ch + c] = float(wave.samples[i * ch + c] * gain);
+    }
+}
+
+}  // namespace
+
 void normalise(Wave& wave, double targetDb) {
     const double measured = momentaryLoudnessDb(wave.samples, wave.channels, wave.rate);
     if (measured <= -119.0) return;
     double gain = dbToGain(targetDb - measured);
     const double ceiling = dbToGain(kPeakCeilingDb);
-    // A sharp transient is allowed to be rounded off by at most 6 dB; beyond that the whole
-    // sound is turned down instead, so it never turns into a distorted bark.
+    // Peaks above the ceiling are held down by a fast limiter, by at most 6 dB; a sound that
+    // would need more is turned down as a whole instead, so nothing is squashed flat.
     double peak = 0;
     for (float s : wave.samples) peak = std::max(peak, double(std::fabs(s)));
     if (peak * gain > ceiling * 2.0) gain = ceiling * 2.0 / peak;
-    const bool shape = peak * gain > ceiling;
-    const double knee = ceiling * 0.5;
-    for (float& s : wave.samples) {
-        if (!shape) {
-            s = float(s * gain);
-            continue;
-        }
-        double v = s * gain;
-        const double a = std::fabs(v);
-        if (a > knee)
-            v = std::copysign(knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee)), v);
-        s = float(v);
-    }
+    for (float& s : wave.samples) s = float(s * gain);
+    if (peak * gain > ceiling) limit(wave, ceiling);
 }
 
 }  // namespace soundgen

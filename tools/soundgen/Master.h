@@ -22,8 +22,8 @@ void foldLoop(Wave& wave, double length);
 // With `atZero`, the length is moved by up to 5 ms to where the signal crosses zero, so a loop
 // that is also played once (a pour) starts and ends without a click.
 void crossfadeLoop(Wave& wave, double length, double crossfade, bool atZero);
-// Scales to the target loudness (plus `offsetDb`), then rounds off any peak above the ceiling
-// with a soft knee instead of clipping it.
+// Scales to the target loudness, then holds any peak above the ceiling down with a look-ahead
+// limiter instead of clipping it.
 void normalise(Wave& wave, double targetDb);
 
 }  // namespace soundgen
