@@ -171,10 +171,12 @@ ARTGEN_PAINTER(hob_fire) {
                 double base = h * 0.78 + std::sin(a) * h * 0.12;
                 bool tall = (i + frame) % 2 == 0;
                 double fh = h * (layer == 0 ? (tall ? 0.62 : 0.46) : (tall ? 0.4 : 0.28));
-                double fw = w * (layer == 0 ? 0.06 : 0.035);
-                cairo_move_to(c, x - fw, base);
-                cairo_curve_to(c, x - fw, base - fh * 0.5, x - fw * 0.2, base - fh * 0.7, x + (tall ? fw * 0.4 : -fw * 0.3), base - fh);
-                cairo_curve_to(c, x + fw * 0.4, base - fh * 0.6, x + fw, base - fh * 0.4, x + fw, base);
+                double fw = w * (layer == 0 ? 0.055 : 0.034);
+                // A teardrop whose tip leans a little, the other way in the other frame.
+                double lean = fw * (tall ? 0.5 : -0.5);
+                cairo_move_to(c, x + lean, base - fh);
+                cairo_curve_to(c, x + fw * 1.3, base - fh * 0.42, x + fw * 1.2, base, x, base);
+                cairo_curve_to(c, x - fw * 1.2, base, x - fw * 1.3, base - fh * 0.42, x + lean, base - fh);
                 cairo_close_path(c);
             }
         }, s);
