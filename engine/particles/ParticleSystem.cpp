@@ -46,7 +46,8 @@ public:
     explicit KeyReader(plist_t dict) : dict_(dict) {}
     const std::string& problem() const { return problem_; }
 
-    float number(const char* key, float fallback) {
+    // Values beyond `limit` are damage, not settings.
+    float number(const char* key, float fallback, double limit = 1e7) {
         plist_t n = plist_dict_get_item(dict_, key);
         if (!n) return fallback;
         double v = 0;
@@ -75,7 +76,7 @@ public:
             }
             default: return fail(key, "is not a number");
         }
-        if (!std::isfinite(v) || std::fabs(v) > 1e7) return fail(key, "is out of range");
+        if (!std::isfinite(v) || std::fabs(v) > limit) return fail(key, "is out of range");
         return float(v);
     }
 
@@ -214,7 +215,8 @@ bool ParticleSystem::init() {
         Config& c = *cfg;
         if (!k.has("maxParticles")) problem = "has no \"maxParticles\"";
         if (!k.has("particleLifespan")) problem = "has no \"particleLifespan\"";
-        float maxParticles = k.number("maxParticles", 0);
+        // Absurd counts are clamped below rather than refused.
+        float maxParticles = k.number("maxParticles", 0, 1e30);
         c.life = std::max(0.0f, k.number("particleLifespan", 0));
         c.lifeVar = k.number("particleLifespanVariance", 0);
         c.angle = k.number("angle", 0);

@@ -25,16 +25,17 @@ std::string lower(std::string s) {
 }
 
 // Asks fontconfig for its best face for the pattern; `exactFamily` requires the family to match.
-bool matchFont(const std::string& family, bool bold, bool exactFamily, TtfTextRasterizer::FontFile& out) {
+bool matchFont(FcConfig* config, const std::string& family, bool bold, bool exactFamily,
+               TtfTextRasterizer::FontFile& out) {
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPattern* m = FcFontMatch(config, pat, &res);
     FcPatternDestroy(pat);
     if (!m) return false;
     bool ok = false;
@@ -70,7 +71,10 @@ TtfTextRasterizer::TtfTextRasterizer() {
         log("text cannot be drawn: %s", TTF_GetError());
         return;
     }
-    if (!FcInit()) {
+    // An own configuration rather than the library's default one: it is freed with us, where
+    // the default one leaks a little on every run.
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) {
         log("text cannot be drawn: fontconfig did not start");
         return;
     }
@@ -78,20 +82,23 @@ TtfTextRasterizer::TtfTextRasterizer() {
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-    for (auto& [key, f] : open_) TTF_CloseFont(f);
+    for (auto& [key, f] : open_)
+        if (f) TTF_CloseFont(f);
+    if (config_) FcConfigDestroy(config_);
 }
 
 TtfTextRasterizer::FontFile TtfTextRasterizer::resolve(const std::string& family, bool bold) {
+    if (!ready_) return {};
     auto key = std::make_pair(lower(family), bold);
     auto it = resolved_.find(key);
     if (it != resolved_.end()) return it->second;
     FontFile f;
-    bool found = !family.empty() && matchFont(family, bold, true, f);
+    bool found = !family.empty() && matchFont(config_, family, bold, true, f);
     for (const char* fb : kFallbackFamilies) {
         if (found) break;
-        found = matchFont(fb, bold, true, f);
+        found = matchFont(config_, fb, bold, true, f);
     }
-    if (!found) found = matchFont(family.empty() ? "sans-serif" : family, bold, false, f);
+    if (!found) found = matchFont(config_, family.empty() ? "sans-serif" : family, bold, false, f);
     if (!found) log("no font found for \"%s\"", family.c_str());
     resolved_[key] = f;
     return f;

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
 
 namespace engine {
 
@@ -33,6 +34,7 @@ private:
     TTF_Font* open(const FontFile& f, int pixelSize);
     std::map<std::pair<std::string, bool>, FontFile> resolved_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    FcConfig* config_ = nullptr;
     bool ready_ = false;
 };
 

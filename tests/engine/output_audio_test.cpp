@@ -1,0 +1,162 @@
+// Sound: every call is recorded; a backend gets full paths and clamped values; the SDL_mixer
+// backend plays a real file on the dummy device and stays silent (one log line) on a bad one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/EventLog.h"
+#include "output_support.h"
+
+using engine::AudioEngine;
+using engine::EventLog;
+using output_test::LogCatcher;
+using output_test::TempDir;
+
+namespace {
+
+struct Call {
+    std::string what, file;
+    bool loop = false;
+    float a = 0, b = 0, c = 0;
+    int id = 0;
+};
+
+class FakeBackend : public engine::AudioBackend {
+public:
+    explicit FakeBackend(std::vector<Call>* calls) : calls_(calls) {}
+    void playMusic(const std::string& f, bool loop) override { calls_->push_back({"music", f, loop}); }
+    void setMusicVolume(float v) override { calls_->push_back({"musicVolume", "", false, v}); }
+    int playEffect(const std::string& f, bool loop, float pitch, float pan, float gain) override {
+        calls_->push_back({"effect", f, loop, pitch, pan, gain});
+        return 100 + next_++;
+    }
+    void stopEffect(int id) override { calls_->push_back({"stop", "", false, 0, 0, 0, id}); }
+    void stopAllEffects() override { calls_->push_back({"stopAll"}); }
+    void setEffectsVolume(float v) override { calls_->push_back({"effectsVolume", "", false, v}); }
+
+private:
+    std::vector<Call>* calls_;
+    int next_ = 0;
+};
+
+// A short 16-bit mono sine wave.
+void writeWav(const std::string& path, int samples) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + uint32_t(samples) * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(uint32_t(samples) * 2);
+    for (int i = 0; i < samples; ++i) u16(uint16_t(int16_t(8000 * std::sin(i * 0.1))));
+}
+
+}  // namespace
+
+TEST(OutputAudio, EveryCallIsRecordedWithItsFields) {
+    AudioEngine& a = AudioEngine::instance();
+    a.reset();
+    EventLog::instance().clear();
+    a.playBackgroundMusic("Background Music.mp3");
+    a.setBackgroundMusicVolume(0.7f);
+    int id = a.playEffect("oil  pour.mp3", true, 1.0f, -0.5f, 0.8f);
+    a.stopEffect(id);
+    a.setEffectsVolume(2.0f);  // clamped
+    a.stopAllEffects();
+
+    const auto& ev = EventLog::instance().events();
+    ASSERT_EQ(ev.size(), 6u);
+    EXPECT_EQ(ev[0].type, "music");
+    EXPECT_EQ(ev[0].fields["file"], "Background Music.mp3");
+    EXPECT_EQ(ev[0].fields["loop"], true);
+    EXPECT_EQ(ev[1].type, "volume");
+    EXPECT_FLOAT_EQ(ev[1].fields["volume"].get<float>(), 0.7f);
+    EXPECT_EQ(ev[2].type, "effect");
+    EXPECT_EQ(ev[2].fields["file"], "oil  pour.mp3");
+    EXPECT_EQ(ev[2].fields["loop"], true);
+    EXPECT_FLOAT_EQ(ev[2].fields["pitch"].get<float>(), 1.0f);
+    EXPECT_FLOAT_EQ(ev[2].fields["pan"].get<float>(), -0.5f);
+    EXPECT_FLOAT_EQ(ev[2].fields["gain"].get<float>(), 0.8f);
+    EXPECT_EQ(ev[3].fields["action"], "stop");
+    EXPECT_EQ(ev[3].fields["id"], id);
+    EXPECT_FLOAT_EQ(ev[4].fields["volume"].get<float>(), 1.0f);
+    EXPECT_EQ(ev[5].fields["action"], "stopAll");
+
+    EXPECT_EQ(a.currentMusic(), "Background Music.mp3");
+    EXPECT_TRUE(a.isMusicLooping());
+    EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(a.getEffectsVolume(), 1.0f);
+    a.reset();
+}
+
+TEST(OutputAudio, BackendGetsFullPathsAndItsOwnEffectIds) {
+    AudioEngine& a = AudioEngine::instance();
+    a.reset();
+    std::vector<Call> calls;
+    a.setSearchPath("/game/assets");
+    a.setBackend(std::make_unique<FakeBackend>(&calls));
+    calls.clear();  // setBackend hands over the current volumes first
+    a.playBackgroundMusic("music.mp3", false);
+    int first = a.playEffect("tap button.mp3");
+    int second = a.playEffect("/abs/salt.mp3", false, 1.0f, 3.0f, -1.0f);
+    a.stopEffect(second);
+    a.stopEffect(first + 1000);  // unknown: nothing reaches the backend
+    a.setBackgroundMusicVolume(-0.5f);
+
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].file, "/game/assets/music.mp3");
+    EXPECT_FALSE(calls[0].loop);
+    EXPECT_EQ(calls[1].file, "/game/assets/tap button.mp3");
+    EXPECT_EQ(calls[2].file, "/abs/salt.mp3");
+    EXPECT_FLOAT_EQ(calls[2].b, 1.0f);  // pan clamped
+    EXPECT_FLOAT_EQ(calls[2].c, 0.0f);  // gain clamped
+    EXPECT_EQ(calls[3].what, "stop");
+    EXPECT_EQ(calls[3].id, 101);  // the backend's id for the second effect
+    EXPECT_EQ(calls[4].what, "musicVolume");
+    EXPECT_FLOAT_EQ(calls[4].a, 0.0f);
+    EXPECT_NE(first, second);
+    a.reset();
+    a.setSearchPath("assets");
+}
+
+TEST(OutputAudio, MixerPlaysRealFilesAndStaysSilentOnBadOnes) {
+    // ctest runs with the dummy audio driver; elsewhere make sure of it.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = engine::SdlMixerBackend::create();
+    if (!backend) GTEST_SKIP() << "no audio driver at all";
+    TempDir dir;
+    writeWav(dir.file("beep.wav"), 4000);
+    std::ofstream(dir.file("broken.mp3")) << "this is not an mp3";
+
+    int id = backend->playEffect(dir.file("beep.wav"), true, 1.0f, 0.5f, 0.5f);
+    EXPECT_GT(id, 0);
+    backend->setEffectsVolume(0.3f);
+    backend->stopEffect(id);
+    backend->stopAllEffects();
+
+    LogCatcher logs;
+    EXPECT_EQ(backend->playEffect(dir.file("missing.wav"), false, 1, 0, 1), 0);
+    EXPECT_EQ(backend->playEffect(dir.file("missing.wav"), false, 1, 0, 1), 0);
+    EXPECT_EQ(backend->playEffect(dir.file("broken.mp3"), false, 1, 0, 1), 0);
+    backend->playMusic(dir.file("broken.mp3"), true);
+    backend->playMusic(dir.file("beep.wav"), true);
+    backend->setMusicVolume(0.5f);
+    // One line per bad file, not per call.
+    EXPECT_EQ(logs.countContaining("missing.wav"), 1u);
+    EXPECT_EQ(logs.countContaining("broken.mp3"), 2u);  // once as an effect, once as music
+    backend.reset();
+}

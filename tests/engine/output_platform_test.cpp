@@ -1,0 +1,59 @@
+// Opening web addresses (only http and https, recorded headless) and the JNI helper without a VM.
+#include <gtest/gtest.h>
+
+#include "engine/core/EventLog.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/Platform.h"
+#include "output_support.h"
+
+using output_test::LogCatcher;
+
+TEST(OutputPlatform, OnlyWebAddressesAreOpenedAndHeadlessRunsRecordThem) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://play.example.com/store/apps/details?id=brimbel", true},
+        {"http://example.com/", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"https://example.com/a;b&c$(id)`x`", true},  // one argument, never a shell: harmless
+        {"ftp://example.com/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=brimbel", false},
+        {"https://", false},
+        {"https:///path-only", false},
+        {"https://example.com/ two words", false},
+        {"https://example.com/\n--version", false},
+        {"", false},
+        {"-https://example.com", false},
+    };
+    engine::Platform& p = engine::Platform::instance();
+    p.setHeadless(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine::EventLog::instance().clear();
+        LogCatcher logs;
+        EXPECT_EQ(p.openURL(c.url), c.opens);
+        const auto& ev = engine::EventLog::instance().events();
+        if (c.opens) {
+            ASSERT_EQ(ev.size(), 1u);
+            EXPECT_EQ(ev[0].type, "url");
+            EXPECT_EQ(ev[0].fields["url"], c.url);
+        } else {
+            EXPECT_TRUE(ev.empty() || ev.back().type != "url");
+            EXPECT_EQ(logs.countContaining("not opening"), 1u);
+        }
+    }
+}
+
+TEST(OutputPlatform, JniHelperWithoutAVmFindsNothing) {
+    engine::JniHelper::setJavaVM(nullptr);
+    EXPECT_EQ(engine::JniHelper::getJavaVM(), nullptr);
+    EXPECT_EQ(engine::JniHelper::getEnv(), nullptr);
+    engine::JniMethodInfo info;
+    EXPECT_FALSE(engine::JniHelper::getStaticMethodInfo(info, "java/lang/System", "currentTimeMillis", "()J"));
+    EXPECT_EQ(info.env, nullptr);
+    EXPECT_EQ(info.methodID, nullptr);
+}

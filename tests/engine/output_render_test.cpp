@@ -1,0 +1,336 @@
+// Pixels from the SDL software renderer: design-to-pixel mapping, full transforms of nested
+// sprites, drawn opacity, blending, clipping, off-screen targets and the upload cache.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/core/Ref.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "output_support.h"
+
+using engine::Color4B;
+using engine::Quad;
+using engine::Vec2;
+using output_test::LogCatcher;
+using output_test::TempDir;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A picture in four coloured quarters (as stored: y down): the top-left red, top-right green,
+// bottom-left blue, bottom-right yellow; so any flip or wrong rotation shows.
+engine::Texture* quarters(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool right = x >= w / 2, bottom = y >= h / 2;
+            Uint32 c = !bottom ? (right ? SDL_MapRGBA(s->format, 0, 255, 0, 255) : SDL_MapRGBA(s->format, 255, 0, 0, 255))
+                               : (right ? SDL_MapRGBA(s->format, 255, 255, 0, 255) : SDL_MapRGBA(s->format, 0, 0, 255, 255));
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
+        }
+    return engine::Texture::createFromSurface(s, "quarters");
+}
+
+engine::Texture* solid(int w, int h, Color4B c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return engine::Texture::createFromSurface(s, "solid");
+}
+
+// Reads a pixel of the renderer's last frame (saved and loaded back, the path `shot` takes).
+class Frame {
+public:
+    explicit Frame(engine::Renderer& r) {
+        path_ = dir_.file("frame.png");
+        EXPECT_TRUE(r.saveFrame(path_));
+        SDL_Surface* loaded = IMG_Load(path_.c_str());
+        EXPECT_NE(loaded, nullptr);
+        if (loaded) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Frame() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    int width() const { return s_ ? s_->w : 0; }
+    int height() const { return s_ ? s_->h : 0; }
+    Color4B at(int x, int y) const {
+        if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {0, 0, 0, 0};
+        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // A design point (y up) on a design == pixel sized frame.
+    Color4B atDesign(Vec2 p) const { return at(int(std::floor(p.x)), height() - 1 - int(std::floor(p.y))); }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    SDL_Surface* s_ = nullptr;
+};
+
+Quad rectQuad(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}, {}}; }
+
+bool near(Color4B a, Color4B b, int tol = 2) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+           std::abs(a.a - b.a) <= tol;
+}
+
+::testing::AssertionResult isColor(Color4B got, Color4B want, int tol = 2) {
+    if (near(got, want, tol)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                         << int(want.b) << "," << int(want.a) << ")";
+}
+
+const Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255};
+
+struct Released {
+    ~Released() { engine::ReleasePool::instance().drain(); }
+};
+
+}  // namespace
+
+TEST(OutputRender, DesignSpaceIsStretchedOverThePixelsExactFit) {
+    // 1400 x 768 design units on 700 x 1536 pixels: x halves, y doubles, and y turns over.
+    auto r = engine::createSoftwareRenderer(700, 1536, {1400, 768});
+    EXPECT_EQ(r->outputPixelSize(), engine::Size(700, 1536));
+    r->beginFrame(kBlack);
+    r->fillQuad(rectQuad(0, 0, 700, 384), kRed);         // bottom-left quarter of the design
+    r->fillQuad(rectQuad(700, 384, 1400, 768), kGreen);  // top-right quarter
+    r->endFrame();
+    Frame f(*r);
+    ASSERT_EQ(f.width(), 700);
+    ASSERT_EQ(f.height(), 1536);
+    EXPECT_TRUE(isColor(f.at(10, 1530), kRed));
+    EXPECT_TRUE(isColor(f.at(345, 770), kRed));
+    EXPECT_TRUE(isColor(f.at(355, 770), kBlack));
+    EXPECT_TRUE(isColor(f.at(345, 765), kBlack));
+    EXPECT_TRUE(isColor(f.at(690, 5), kGreen));
+    EXPECT_TRUE(isColor(f.at(355, 760), kGreen));
+}
+
+TEST(OutputRender, NestedRotatedNonUniformlyScaledSpriteLandsWhereTheMathsSays) {
+    Released released;
+    auto r = engine::createSoftwareRenderer(800, 600, {800, 600});
+    engine::Texture* tex = quarters(40, 20);
+    engine::Node* root = engine::Node::create();
+    engine::Node* parent = engine::Node::create();
+    parent->setPosition(400, 300);
+    parent->setRotation(30);      // clockwise
+    parent->setScale(2.0f, 1.5f);  // non-uniform
+    engine::Sprite* child = engine::Sprite::createWithTexture(tex);
+    tex->release();
+    child->setPosition(40, 20);
+    child->setRotation(-75);
+    child->setScale(1.5f, 2.0f);
+    parent->addChild(child);
+    root->addChild(parent);
+
+    r->beginFrame(kBlack);
+    root->visit(*r, engine::AffineTransform::identity(), 255);
+    r->endFrame();
+    Frame f(*r);
+
+    // Independent of the engine's matrices: rotate (clockwise degrees), scale, translate by hand.
+    auto place = [](Vec2 p, Vec2 pos, float deg, float sx, float sy) {
+        float a = -deg * kPi / 180;
+        Vec2 s{p.x * sx, p.y * sy};
+        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x, s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
+    };
+    auto world = [&](Vec2 local) {  // local: offset from the child's centre, in picture pixels
+        return place(place(local, {40, 20}, -75, 1.5f, 2.0f), {400, 300}, 30, 2.0f, 1.5f);
+    };
+    // The quarter centres: y up, so the picture's top row is +5.
+    EXPECT_TRUE(isColor(f.atDesign(world({-10, 5})), kRed));
+    EXPECT_TRUE(isColor(f.atDesign(world({10, 5})), kGreen));
+    EXPECT_TRUE(isColor(f.atDesign(world({-10, -5})), kBlue));
+    EXPECT_TRUE(isColor(f.atDesign(world({10, -5})), kYellow));
+    // Just inside and just outside the far corner.
+    EXPECT_FALSE(isColor(f.atDesign(world({18, 8})), kBlack));
+    EXPECT_TRUE(isColor(f.atDesign(world({26, 14})), kBlack));
+
+}
+
+TEST(OutputRender, DrawnOpacityTintAndBlendModes) {
+    Released released;
+    auto r = engine::createSoftwareRenderer(200, 100, {200, 100});
+    engine::Texture* white = solid(8, 8, kWhite);
+    engine::Node* root = engine::Node::create();
+    engine::Node* half = engine::Node::create();
+    half->setOpacity(128);
+    engine::Sprite* s = engine::Sprite::createWithTexture(white);
+    s->setOpacity(128);  // drawn: 128 * 128 / 255 = 64
+    s->setScale(4);
+    s->setPosition(30, 50);
+    half->addChild(s);
+    root->addChild(half);
+
+    r->beginFrame(kBlack);
+    root->visit(*r, engine::AffineTransform::identity(), 255);
+    // Tint multiplies the picture's colour.
+    r->drawQuad(white, rectQuad(80, 40, 100, 60), {255, 128, 0, 255}, engine::BlendMode::Alpha);
+    // Additive: two dim reds add up; alpha blending the same twice does not.
+    r->drawQuad(white, rectQuad(120, 40, 140, 60), {100, 0, 0, 255}, engine::BlendMode::Additive);
+    r->drawQuad(white, rectQuad(120, 40, 140, 60), {100, 0, 0, 255}, engine::BlendMode::Additive);
+    r->drawQuad(white, rectQuad(160, 40, 180, 60), {100, 0, 0, 255}, engine::BlendMode::Alpha);
+    r->drawQuad(white, rectQuad(160, 40, 180, 60), {100, 0, 0, 255}, engine::BlendMode::Alpha);
+    r->endFrame();
+    Frame f(*r);
+    EXPECT_EQ(s->getOpacity(), 128);  // the node keeps its own value
+    EXPECT_TRUE(isColor(f.atDesign({30, 50}), {64, 64, 64, 255}, 3));
+    EXPECT_TRUE(isColor(f.atDesign({90, 50}), {255, 128, 0, 255}, 2));
+    EXPECT_TRUE(isColor(f.atDesign({130, 50}), {200, 0, 0, 255}, 2));
+    EXPECT_TRUE(isColor(f.atDesign({170, 50}), {100, 0, 0, 255}, 2));
+
+    white->release();
+}
+
+TEST(OutputRender, NestedClipRectanglesIntersect) {
+    auto r = engine::createSoftwareRenderer(200, 200, {100, 100});  // 2 px a unit
+    r->beginFrame(kBlack);
+    r->pushClip({10, 10, 50, 50});
+    r->pushClip({40, 40, 50, 50});  // inner: only 40..60 of both survives
+    r->fillQuad(rectQuad(0, 0, 100, 100), kRed);
+    r->popClip();
+    r->fillQuad(rectQuad(0, 0, 30, 30), kGreen);  // outer clip again: 10..30
+    r->pushClip({80, 80, 10, 10});                 // no overlap with the outer one: nothing
+    r->fillQuad(rectQuad(0, 0, 100, 100), kBlue);
+    r->popClip();
+    r->popClip();
+    r->fillQuad(rectQuad(90, 0, 100, 10), kWhite);  // unclipped
+    r->endFrame();
+    Frame f(*r);
+    auto at = [&](float x, float y) { return f.at(int(x * 2), 199 - int(y * 2)); };
+    EXPECT_TRUE(isColor(at(50, 50), kRed));
+    EXPECT_TRUE(isColor(at(38, 50), kBlack));
+    EXPECT_TRUE(isColor(at(50, 62), kBlack));
+    EXPECT_TRUE(isColor(at(20, 20), kGreen));
+    EXPECT_TRUE(isColor(at(5, 5), kBlack));
+    EXPECT_TRUE(isColor(at(85, 85), kBlack));
+    EXPECT_TRUE(isColor(at(95, 5), kWhite));
+}
+
+TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
+    Released released;
+    TempDir dir;
+    auto r = engine::createSoftwareRenderer(300, 200, {1400, 768});
+    engine::Texture* red = solid(4, 4, kRed);
+    auto target = r->createTarget(64, 32);
+    ASSERT_EQ(target->width(), 64);
+    ASSERT_EQ(target->height(), 32);
+
+    r->beginFrame(kBlack);
+    r->beginTarget(*target, {0, 0, 0, 0});
+    // The target's own space: one unit a pixel, origin bottom-left.
+    r->drawQuad(red, rectQuad(0, 0, 32, 16), kRed, engine::BlendMode::Alpha);                  // opaque
+    r->drawQuad(red, rectQuad(32, 16, 64, 32), {255, 0, 0, 128}, engine::BlendMode::Alpha);    // half
+    r->endTarget(*target);
+    r->fillQuad(rectQuad(0, 0, 1400, 768), kGreen);  // the frame's mapping is back
+    r->endFrame();
+
+    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));                // bottom-left (y down)
+    EXPECT_TRUE(isColor(target->pixelAt(60, 3), {128, 0, 0, 128}, 3));  // half alpha
+    EXPECT_EQ(target->pixelAt(60, 28).a, 0);                          // still transparent
+    EXPECT_EQ(target->pixelAt(5, 3).a, 0);
+
+    std::string png = dir.file("HomeScreen.png");
+    ASSERT_TRUE(target->savePng(png));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(rgba->w, 64);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(isColor(px(5, 28), kRed));
+    EXPECT_EQ(px(60, 3).a, target->pixelAt(60, 3).a);
+    EXPECT_EQ(px(60, 28).a, 0);
+    SDL_FreeSurface(rgba);
+
+    Frame f(*r);
+    EXPECT_TRUE(isColor(f.at(150, 100), kGreen));
+
+    LogCatcher logs;
+    EXPECT_FALSE(target->savePng(dir.file("no/such/folder/x.png")));
+    EXPECT_EQ(logs.lines.size(), 1u);
+    red->release();
+}
+
+TEST(OutputRender, UploadsFollowTheTexturesLifeAndPixels) {
+    Released released;
+    auto sw = engine::SdlRenderer::createSoftware(16, 16, {16, 16});
+    engine::Texture* t = solid(4, 4, kRed);
+    sw->beginFrame(kBlack);
+    sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
+    sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
+    sw->endFrame();
+    EXPECT_EQ(sw->uploadCount(), 1u);
+
+    // Pixels changed: the next draw shows them.
+    SDL_FillRect(t->surface(), nullptr, SDL_MapRGBA(t->surface()->format, 0, 0, 255, 255));
+    t->markDirty();
+    sw->beginFrame(kBlack);
+    sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
+    sw->endFrame();
+    EXPECT_TRUE(isColor(Frame(*sw).at(8, 8), kBlue));
+
+    t->release();  // the texture dies: its upload goes with it
+    EXPECT_EQ(sw->uploadCount(), 0u);
+}
+
+TEST(OutputRender, WindowRendererDrawsTheSamePictureAsHeadless) {
+    // Under the dummy video driver a window exists without a screen; its renderer is SDL's
+    // software one too, so a window frame and a headless frame must match pixel for pixel.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("test", 0, 0, 320, 180, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    {
+        Released released;
+        auto win = engine::createWindowRenderer(w, {1400, 768});
+        auto head = engine::createSoftwareRenderer(320, 180, {1400, 768});
+        ASSERT_NE(win, nullptr);
+        engine::Texture* tex = quarters(64, 48);
+        engine::Node* root = engine::Node::create();
+        for (int i = 0; i < 5; ++i) {
+            engine::Sprite* s = engine::Sprite::createWithTexture(tex);
+            s->setPosition(200.0f + i * 250, 150.0f + i * 100);
+            s->setRotation(i * 37.0f);
+            s->setScale(1.0f + i * 0.5f, 2.0f - i * 0.3f);
+            s->setOpacity(uint8_t(255 - i * 40));
+            root->addChild(s);
+        }
+        for (engine::Renderer* r : {win.get(), head.get()}) {
+            r->beginFrame({20, 40, 60, 255});
+            root->visit(*r, engine::AffineTransform::identity(), 255);
+            r->pushClip({300, 100, 700, 500});
+            r->fillQuad(rectQuad(0, 0, 1400, 768), {255, 255, 255, 60});
+            r->popClip();
+            r->endFrame();
+        }
+        Frame a(*win), b(*head);
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (!near(a.at(x, y), b.at(x, y), 0)) ++differing;
+        EXPECT_EQ(differing, 0);
+
+        tex->release();
+    }
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
