@@ -231,6 +231,7 @@ TEST_F(BurgerPlay, FryingStartsInThePanAndStopsWhenThePanLeaves) {
     EXPECT_FALSE(view->frame().hobCap()->isVisible());
     pattyToPan();
     EXPECT_TRUE(view->fryingParticles()->isActive());
+    h->advance(0.3);  // the fried look has faded in by 4 s
     EXPECT_EQ(view->sprite(B::FriedPattyInPan)->getOpacity(), 255);
     liftPatty();
     EXPECT_FALSE(view->fryingParticles()->isActive());
