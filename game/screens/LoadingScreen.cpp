@@ -110,6 +110,7 @@ void LoadingScreen::showPercentage() {
 }
 
 void LoadingScreen::redirectToScreen() {
+    showPercentage();  // the full bar's "100%" is the last thing seen here
     Plinket::hideRectangleBanner();
     Plinket::showBannerAdsTop();
     Plinket::showInterstitialAds();

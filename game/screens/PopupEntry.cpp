@@ -13,8 +13,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Transition.h"
 #include "engine/scene/Sprite.h"
@@ -141,27 +141,15 @@ void PopupEntry::applyVariant(int variant) {
 }
 
 void PopupEntry::showPhoto() {
+    // Read from disk every time, past the picture cache: the photo is rewritten under the same
+    // name for every dish, and an older one must never stand in for the one just taken.
     const std::string path = getWritablePath() + kPhotoFile;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        log("%s", ("no photo at " + path).c_str());
-        return;
-    }
-    // The cache may still hold an older photo under the same name; the dish must be the one
-    // just taken, so drop the cached copies first (pictures in use keep their own reference).
-    TextureCache& cache = TextureCache::instance();
-    if (cache.getIfLoaded(path)) {
-        cache.removeAllTextures();
-        cache.removeUnusedTextures();
-    }
-    Texture* picture = cache.addImage(path);
-    if (!picture || picture->isPlaceholder()) {
-        // An unreadable photo shows nothing rather than the checkerboard, and not again next time.
-        cache.removeAllTextures();
-        cache.removeUnusedTextures();
-        return;
-    }
+    if (!std::filesystem::is_regular_file(path, error)) return;  // no photo taken: none shown
+    Texture* picture = loadPictureFile(path);
+    if (!picture) return;  // unreadable: shown as no photo
     photo->setTexture(picture);
+    picture->release();  // the sprite holds its own reference
 }
 
 void PopupEntry::installListeners() {

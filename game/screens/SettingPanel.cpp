@@ -215,12 +215,14 @@ void SettingPanel::CompleteButtonClick(Button* sender) {
     switch (sender->getTag()) {
         case 1: {
             whichLevel = levelAfter(whichLevel);
-            switchTouchesOff();
             char key[40];
             std::snprintf(key, sizeof key, kKeyLevelOpenFormat, whichLevel);
             Scene* next = KeyValueStore::instance().getBoolForKey(key, false)
                               ? LoadingScreen::createScene(whichLevel)
                               : Level_Screen::createScene();
+            // Off once the next screen is built (building it switches them on); entering it
+            // switches them on again.
+            switchTouchesOff();
             director.replaceScene(TransitionFadeTR::create(kLeaveSeconds, next));
             break;
         }

@@ -169,12 +169,13 @@ TEST_F(SettingPanelTest, NextFollowsTheStoredKeyOfTheNextLevel) {
         openComplete();
         h->tap(centre(panel->nextButton));
         EXPECT_EQ(whichLevel, c.nextLevel);
-        EXPECT_FALSE(touchesOn());
-        EXPECT_EQ(countEffect("tap button.mp3"), 1u);
-        h->step();
         EXPECT_TRUE(transitionRunning());
+        h->tap(centre(panel->nextButton));  // held back while the panel leaves
+        EXPECT_EQ(whichLevel, c.nextLevel);
+        EXPECT_EQ(countEffect("tap button.mp3"), 1u);
         h->advance(1.1);
         EXPECT_EQ(scene(), c.leadsTo);
+        EXPECT_TRUE(touchesOn()) << "the next screen answers";
         if (std::string(c.leadsTo) == "LoadingScreen") {
             EXPECT_EQ(RedirectView, c.nextLevel);
         }
@@ -186,13 +187,12 @@ TEST_F(SettingPanelTest, OtherCompleteButtons) {
         const char* name;
         Button* SettingPanel::*button;
         const char* leadsTo;  // nullptr: stays
-        bool touchesOff;
     };
     const Case cases[] = {
-        {"Play again", &SettingPanel::playAgainButton, "LoadingScreen", true},
-        {"Home", &SettingPanel::homeButton, "MainScreen", true},
-        {"Levels", &SettingPanel::levelsCompleteButton, "Level_Screen", true},
-        {"Rate", &SettingPanel::rateButton, nullptr, false},
+        {"Play again", &SettingPanel::playAgainButton, "LoadingScreen"},
+        {"Home", &SettingPanel::homeButton, "MainScreen"},
+        {"Levels", &SettingPanel::levelsCompleteButton, "Level_Screen"},
+        {"Rate", &SettingPanel::rateButton, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,15 +202,17 @@ TEST_F(SettingPanelTest, OtherCompleteButtons) {
         start();
         openComplete();
         h->tap(centre(panel->*(c.button)));
-        EXPECT_EQ(countEffect("tap button.mp3"), 1u);
-        EXPECT_EQ(touchesOn(), !c.touchesOff);
-        h->step();
+        EXPECT_EQ(transitionRunning(), c.leadsTo != nullptr);
+        h->tap(centre(panel->*(c.button)));
+        EXPECT_EQ(countEffect("tap button.mp3"), c.leadsTo ? 1u : 2u)
+            << "a leaving panel takes no second press";
         h->advance(1.1);
         if (c.leadsTo) {
             EXPECT_EQ(scene(), c.leadsTo);
+            EXPECT_TRUE(touchesOn()) << "the next screen answers";
         } else {
             EXPECT_FALSE(transitionRunning());
-            EXPECT_EQ(openedUrls(), (std::vector<std::string>{Settings::instance().storeUrl()}));
+            EXPECT_EQ(openedUrls(), (std::vector<std::string>(2, Settings::instance().storeUrl())));
             EXPECT_FLOAT_EQ(panel->completeLayer->getScale(), 1.0f) << "Rate leaves the panel open";
         }
         if (std::string(c.name) == "Play again") {

@@ -1,6 +1,8 @@
 #include "screens_fixture.h"
 
 #include "engine/input/EventListener.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Paths.h"
 
 using namespace engine;
 
@@ -20,6 +22,8 @@ void ScreensTest::SetUp() {
     options.assetsDir = BRIMBEL_ASSET_DIR;
     h = std::make_unique<Harness>(options);
     resetGameState();
+    // A fresh install's store: empty, kept in this test's own folder.
+    KeyValueStore::instance().open(getWritablePath() + "screens-store.plist");
     StationRegistry::clearOverrides();
     Settings::instance().reset();
     EventLog::instance().clear();
