@@ -32,7 +32,7 @@ struct Scene {
     Scene() {
         const int sizes[][2] = {{24, 24}, {48, 32}, {64, 64}, {96, 80}, {128, 128}, {200, 120}};
         for (auto& s : sizes) {
-            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s[0], s[1], 32, SDL_PIXELFORMAT_RGBA8888);
+            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s[0], s[1], 32, SDL_PIXELFORMAT_RGBA32);
             auto* px = static_cast<uint32_t*>(surf->pixels);
             for (int y = 0; y < s[1]; ++y)
                 for (int x = 0; x < s[0]; ++x) {
@@ -130,7 +130,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                gTimes[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+                gTimes[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
 

@@ -190,7 +190,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* tex) {
         log("cannot upload picture %s: %s", tex->name().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // Smooth scaling on the GPU; SDL's software path draws triangles unfiltered anyway, and
+    // filtered rotated copies there cost several times more.
+    SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     uploads_[tex] = Upload{t, tex->uniqueId(), tex->generation(), s->w, s->h};
     return t;
 }
@@ -202,6 +204,38 @@ void SdlRenderer::textureDied(const Texture* tex) {
     uploads_.erase(it);
 }
 
+namespace {
+
+// A quad that is a rotated (maybe mirrored) rectangle can go through SDL_RenderCopyEx, which
+// SDL draws several times faster than textured triangles in software. Only true parallelograms
+// (non-uniform scale under a rotation) need the triangles.
+struct RectPlacement {
+    SDL_FRect dst;
+    double angle;
+    SDL_RendererFlip flip;
+};
+
+bool asRotatedRect(SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tl, SDL_FPoint tr, RectPlacement& out) {
+    float ux = br.x - bl.x, uy = br.y - bl.y;  // the picture's x axis, in pixels (y down)
+    float vx = tl.x - bl.x, vy = tl.y - bl.y;  // its up axis
+    float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    if (w < 1e-3f || h < 1e-3f) return false;
+    if (std::fabs(ux * vx + uy * vy) > 1e-4f * w * h) return false;
+    if (std::fabs(tr.x - (bl.x + ux + vx)) > 0.01f || std::fabs(tr.y - (bl.y + uy + vy)) > 0.01f) return false;
+    double a = std::atan2(double(uy), double(ux));
+    // Unmirrored, "up" after a clockwise turn by a is (sin a, -cos a) on screen.
+    bool mirrored = vx * float(std::sin(a)) - vy * float(std::cos(a)) < 0;
+    float cx = bl.x + (ux + vx) / 2, cy = bl.y + (uy + vy) / 2;
+    out.dst = {cx - w / 2, cy - h / 2, w, h};
+    out.angle = a * 180.0 / 3.14159265358979323846;
+    out.flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    return true;
+}
+
+bool integral(float v) { return v == std::floor(v); }
+
+}  // namespace
+
 void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) {
     if (!tex || clipEmpty_) return;
     if (tint.a == 0 && blend != BlendMode::None) return;
@@ -209,19 +243,37 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     if (!t || !setBlend(t, blend)) return;
 
     float w = float(tex->pixelWidth()), h = float(tex->pixelHeight());
+    bool wholeSource = !(q.source.size.width > 0 && q.source.size.height > 0 && w > 0 && h > 0);
+    SDL_FPoint bl = toPixels(q.bl), br = toPixels(q.br), tl = toPixels(q.tl), tr = toPixels(q.tr);
+
+    RectPlacement rp;
+    if ((wholeSource || (integral(q.source.origin.x) && integral(q.source.origin.y) &&
+                         integral(q.source.size.width) && integral(q.source.size.height))) &&
+        asRotatedRect(bl, br, tl, tr, rp)) {
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_Rect src{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width),
+                     int(q.source.size.height)};
+        if (rp.angle == 0 && rp.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst);
+        else
+            SDL_RenderCopyExF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr, rp.flip);
+        return;
+    }
+
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (q.source.size.width > 0 && q.source.size.height > 0 && w > 0 && h > 0) {
+    if (!wholeSource) {
         u0 = q.source.getMinX() / w;
         u1 = q.source.getMaxX() / w;
         v0 = q.source.getMinY() / h;
         v1 = q.source.getMaxY() / h;
     }
+    // The vertex colours carry the tint; the texture's own modulation must not add to it.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
     SDL_Color c = toSdl(tint);
     // bl, br, tl, tr; the source's top row (v0) is the picture's top.
-    SDL_Vertex v[4] = {{toPixels(q.bl), c, {u0, v1}},
-                       {toPixels(q.br), c, {u1, v1}},
-                       {toPixels(q.tl), c, {u0, v0}},
-                       {toPixels(q.tr), c, {u1, v0}}};
+    SDL_Vertex v[4] = {{bl, c, {u0, v1}}, {br, c, {u1, v1}}, {tl, c, {u0, v0}}, {tr, c, {u1, v0}}};
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
 }

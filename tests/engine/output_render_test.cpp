@@ -161,6 +161,61 @@ TEST(OutputRender, NestedRotatedNonUniformlyScaledSpriteLandsWhereTheMathsSays) 
 
 }
 
+TEST(OutputRender, RotatedMirroredAndSkewedPicturesKeepTheirOrientation) {
+    // Rectangles (any rotation, mirrored or not) and parallelograms take different drawing
+    // paths; the picture must come out the same way round on each.
+    struct Case {
+        const char* name;
+        float parentRotation, parentSx, parentSy, rotation, sx, sy;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"axis aligned", 0, 1, 1, 0, 2, 3, false, false},
+        {"rotated rectangle", 0, 1, 1, 60, 1.5f, 0.75f, false, false},
+        {"flipped x", 0, 1, 1, 60, 1.5f, 0.75f, true, false},
+        {"flipped y", 0, 1, 1, -20, 2, 2, false, true},
+        {"negative scale", 0, 1, 1, 135, -2, 1.5f, false, false},
+        {"upside down", 0, 1, 1, 180, 2, 2, false, false},
+        {"skewed and flipped", 40, 2.5f, 1, -10, 1.5f, 1.5f, true, true},
+    };
+    auto place = [](Vec2 p, Vec2 pos, float deg, float sx, float sy) {
+        float a = -deg * kPi / 180;
+        Vec2 s{p.x * sx, p.y * sy};
+        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x, s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Released released;
+        auto r = engine::createSoftwareRenderer(600, 600, {600, 600});
+        engine::Texture* tex = quarters(40, 24);
+        engine::Node* root = engine::Node::create();
+        engine::Node* parent = engine::Node::create();
+        parent->setPosition(300, 300);
+        parent->setRotation(c.parentRotation);
+        parent->setScale(c.parentSx, c.parentSy);
+        engine::Sprite* s = engine::Sprite::createWithTexture(tex);
+        tex->release();
+        s->setRotation(c.rotation);
+        s->setScale(c.sx, c.sy);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        parent->addChild(s);
+        root->addChild(parent);
+        r->beginFrame(kBlack);
+        root->visit(*r, engine::AffineTransform::identity(), 255);
+        r->endFrame();
+        Frame f(*r);
+        for (Vec2 local : {Vec2{-10, 6}, Vec2{10, 6}, Vec2{-10, -6}, Vec2{10, -6}}) {
+            // Which quarter of the picture shows at this point of the node.
+            float px = c.flipX ? -local.x : local.x, py = c.flipY ? -local.y : local.y;
+            Color4B want = py > 0 ? (px < 0 ? kRed : kGreen) : (px < 0 ? kBlue : kYellow);
+            Vec2 world = place(place(local, {0, 0}, c.rotation, c.sx, c.sy), {300, 300}, c.parentRotation,
+                               c.parentSx, c.parentSy);
+            EXPECT_TRUE(isColor(f.atDesign(world), want)) << "at local " << local.x << "," << local.y;
+        }
+    }
+}
+
 TEST(OutputRender, DrawnOpacityTintAndBlendModes) {
     Released released;
     auto r = engine::createSoftwareRenderer(200, 100, {200, 100});
