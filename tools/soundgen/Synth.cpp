@@ -201,7 +201,8 @@ void renderOnce(Wave& out, const RecipeLine& l, const Shape& s, size_t start, do
                 double phase = 0;
                 for (size_t i = 0; i < lifeN; ++i) {
                     const double u = double(i) / kRate;
-                    phase += fr * (1.0 + rise * u / life) / kRate;
+                    // A bubble's pitch climbs as it rises and settles at (1 + rise) times its start.
+                    phase += fr * (1.0 + rise * (1.0 - std::exp(-u / life))) / kRate;
                     const double env = std::exp(-u / life) * std::min(1.0, u / 0.001);
                     add(out, at + i, amp * env * std::sin(kTwoPi * phase));
                 }
