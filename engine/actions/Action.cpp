@@ -32,11 +32,10 @@ float ActionInterval::step(float dt) {
         update(1);
         return elapsed_ - duration_;
     }
-    update(duration_ > 0 ? clamp01(elapsed_ / duration_) : 1);
+    update(clamp01(elapsed_ * invDuration_));
     return 0;
 }
 
-bool ActionInterval::isDone() const { return !firstStep_ && elapsed_ + kTimeEpsilon >= duration_; }
 
 namespace {
 

@@ -38,15 +38,20 @@ protected:
 class ActionInterval : public Action {
 public:
     float getDuration() const override { return duration_; }
-    float step(float dt) override;
-    bool isDone() const override;
+    // Final, so composites holding an ActionInterval* call these directly (the per-frame path).
+    float step(float dt) final;
+    bool isDone() const final { return !firstStep_ && elapsed_ + kEndEpsilon >= duration_; }
+    // Float time sums are never exact: within this of its end an action counts as ended, and the
+    // (possibly tiny negative) difference is carried on so chains stay on time.
+    static constexpr float kEndEpsilon = 1e-4f;
     void startWithTarget(Node* target) override;
     virtual void update(float t) = 0;
     float elapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(float d) : duration_(d) {}
+    explicit ActionInterval(float d) : duration_(d < 0 ? 0 : d), invDuration_(d > 0 ? 1.0f / d : 0) {}
     float duration_ = 0;
+    float invDuration_ = 0;
     float elapsed_ = 0;
     bool firstStep_ = true;
 };

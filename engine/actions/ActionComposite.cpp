@@ -43,26 +43,35 @@ public:
         Action::startWithTarget(t);
         cur_ = 0;
         curStarted_ = false;
+        setCurrent();
     }
     float step(float dt) override {
-        while (cur_ < list_.size()) {
-            Action* a = list_[cur_];
+        // current_ mirrors list_[cur_]: the per-frame path then stays off the list's own memory.
+        while (Action* a = current_) {
             if (!curStarted_) {
                 a->startWithTarget(target_);
                 curStarted_ = true;
             }
-            dt = a->step(dt);
+            bool done;
+            if (ActionInterval* iv = currentInterval_) {
+                dt = iv->step(dt);
+                done = iv->isDone();
+            } else {
+                dt = a->step(dt);
+                done = a->isDone();
+            }
             if (!target_) return 0;  // stopped from inside (node removed, actions stopped)
-            if (!a->isDone()) return 0;
+            if (!done) return 0;
             a->stop();
             ++cur_;
             curStarted_ = false;
+            setCurrent();
         }
         return dt;
     }
     bool isDone() const override { return target_ && cur_ >= list_.size(); }
     void stop() override {
-        if (cur_ < list_.size() && curStarted_) list_[cur_]->stop();
+        if (current_ && curStarted_) current_->stop();
         curStarted_ = false;
         Action::stop();
     }
@@ -83,7 +92,13 @@ public:
     }
 
 private:
+    void setCurrent() {
+        current_ = cur_ < list_.size() ? list_[cur_] : nullptr;
+        currentInterval_ = dynamic_cast<ActionInterval*>(current_);
+    }
     std::vector<Action*> list_;
+    Action* current_ = nullptr;
+    ActionInterval* currentInterval_ = nullptr;
     size_t cur_ = 0;
     bool curStarted_ = false;
 };

@@ -4,9 +4,7 @@
 
 namespace engine::detail {
 
-// Float time sums are never exact: an action within this of its end counts as ended, and the
-// (possibly tiny negative) difference is carried on so chains stay on time.
-inline constexpr float kTimeEpsilon = 1e-4f;
+inline constexpr float kTimeEpsilon = ActionInterval::kEndEpsilon;
 
 template <class T>
 T* autoreleased(T* a) {

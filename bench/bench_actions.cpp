@@ -1,0 +1,95 @@
+// One frame's action update for 2,000 nodes, each running a sequence of move, scale and fade,
+// against a bare loop that interpolates the same 2,000 positions in plain arrays. The closing
+// line gives the ratio measured in this run (goal: at most 5x).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/runtime/ActionManager.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+constexpr int kNodes = 2000;
+constexpr float kDt = 1.0f / 60;
+// Long enough that no move ends while the benchmark runs: every frame interpolates.
+constexpr float kDuration = 1.0e6f;
+
+void BM_ActionManagerFrame(benchmark::State& state) {
+    engine::Harness h;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::instance().runWithScene(scene);
+    for (int i = 0; i < kNodes; ++i) {
+        engine::Node* n = engine::Node::create();
+        n->setPosition(float(i % 100), float(i / 100));
+        scene->addChild(n);
+        n->runAction(engine::Sequence::create({engine::MoveTo::create(kDuration, {700, 400}),
+                                               engine::ScaleTo::create(kDuration, 2),
+                                               engine::FadeTo::create(kDuration, 0)}));
+    }
+    h.step();  // release the creation references; the actions start from the next frame
+    engine::ActionManager& am = engine::Director::instance().getActionManager();
+    for (auto _ : state) {
+        am.beginFrame();
+        am.update(kDt);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_ActionManagerFrame);
+
+void BM_BareInterpolationLoop(benchmark::State& state) {
+    struct V {
+        float x, y;
+    };
+    std::vector<V> from(kNodes), to(kNodes, V{700, 400}), value(kNodes);
+    std::vector<float> elapsed(kNodes, 0), duration(kNodes, kDuration);
+    for (int i = 0; i < kNodes; ++i) from[size_t(i)] = {float(i % 100), float(i / 100)};
+    for (auto _ : state) {
+        for (size_t i = 0; i < size_t(kNodes); ++i) {
+            elapsed[i] += kDt;
+            float t = std::min(1.0f, elapsed[i] / duration[i]);
+            value[i].x = from[i].x + (to[i].x - from[i].x) * t;
+            value[i].y = from[i].y + (to[i].y - from[i].y) * t;
+        }
+        benchmark::DoNotOptimize(value.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_BareInterpolationLoop);
+
+// Prints as usual and keeps each benchmark's CPU time per iteration for the ratio (CPU time, so
+// other work on a shared machine does not skew it).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto a = reporter.perIteration.find("BM_ActionManagerFrame");
+    auto b = reporter.perIteration.find("BM_BareInterpolationLoop");
+    if (a != reporter.perIteration.end() && b != reporter.perIteration.end() && b->second > 0)
+        std::printf("action update / bare loop: %.2fx (goal: at most 5x)\n", a->second / b->second);
+    return 0;
+}
