@@ -178,6 +178,11 @@ int generate(const fs::path& recipePath, const fs::path& out, fs::path work, boo
         work = tmpl;
     } else {
         fs::create_directories(work);
+        // Nothing left from an earlier run may stand in for a step that failed this time. Only
+        // our own files go: the folder is the caller's.
+        for (const char* f :
+             {"say.txt", "speech.wav", "shaped.wav", "score.mid", "score.wav", "master.wav", "encoded.mp3"})
+            fs::remove(work / f);
     }
 
     const RecipeLine* loop = r.find("loop");
