@@ -34,6 +34,14 @@ TEST_F(LevelScreenTest, BuildingSwapsBannersAndOpensThePicturesOneByOne) {
     EXPECT_FLOAT_EQ(screen->levelPictures[0]->getScaleX(), 1.0f);
     EXPECT_EQ(screen->levelPictures[6]->getScaleX(), 0.0f);
     for (Sprite* area : screen->hitAreas) EXPECT_FALSE(area->isVisible());
+
+    // The idle bobbing starts a new wave every second from 1.0 s on.
+    advanceTo(0.95);
+    EXPECT_EQ(screen->levelPictures[0]->getNumberOfRunningActions(), 0u);
+    advanceTo(1.05);
+    EXPECT_EQ(screen->levelPictures[0]->getNumberOfRunningActions(), 1u);
+    advanceTo(2.05);
+    EXPECT_EQ(screen->levelPictures[0]->getNumberOfRunningActions(), 2u) << "waves overlap";
 }
 
 TEST_F(LevelScreenTest, EachLevelStartsItsStationASecondLater) {
@@ -152,6 +160,43 @@ TEST_F(LevelScreenTest, BackKeyGoesToTheTitleAtOnce) {
     h->advance(1.05);
     EXPECT_EQ(scene(), "MainScreen");
     EXPECT_FALSE(Director::instance().isEnding());
+}
+
+TEST_F(LevelScreenTest, RewardedVideoLayerAnswersOnlyWhileOpen) {
+    standInForAllScenes();
+    Level_Screen* screen = start();
+    EXPECT_TRUE(screen->videoLayer->worldBoundingBox().isEmpty());
+    h->tap(centre(screen->homeButton));  // closed: the screen's own buttons answer
+    EXPECT_EQ(countEffect("tap button.mp3"), 1u);
+    h->advance(0.1);
+    screen->unschedule("HomeRedirect");
+
+    screen->videoLayer->setScale(1);
+    const size_t from = mark();
+    h->tap(centre(screen->hitAreas[0]));  // under the open layer: no level
+    EXPECT_EQ(whichLevel, 7);
+    h->tap(centre(screen->watchButton));
+    EXPECT_EQ(adCalls(from), (std::vector<std::string>{"showRewardAds"}));
+    h->tap(centre(screen->videoCloseButton));
+    h->advance(0.3);
+    EXPECT_EQ(screen->videoLayer->getScale(), 0.0f);
+    EXPECT_EQ(countEffect("tap button.mp3", from), 2u);
+}
+
+TEST_F(LevelScreenTest, EarnedRewardUnlocksItsLevelAndOpensIt) {
+    standInForAllScenes();
+    Level_Screen* screen = start();
+    screen->rewardLevel = 6;
+    screen->CheckReward(0);
+    h->step();
+    EXPECT_EQ(scene(), "Level_Screen") << "no reward earned yet";
+
+    isVideoWatch = true;
+    screen->CheckReward(0);
+    EXPECT_FALSE(isVideoWatch.load());
+    EXPECT_TRUE(KeyValueStore::instance().getBoolForKey("isLevelOpen6"));
+    h->step();
+    EXPECT_EQ(scene(), "ScreensStandIn");
 }
 
 }  // namespace
