@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -40,10 +41,7 @@ bool wantsShots(const std::string& script) {
 class VerboseLog {
 public:
     explicit VerboseLog(bool on) {
-        if (on) {
-            id_ = engine::addLogSink(
-                [](const std::string& tag, const std::string& line) { std::fprintf(stderr, "[%s] %s\n", tag.c_str(), line.c_str()); });
-        }
+        if (on) id_ = engine::addStderrLogSink();
     }
     ~VerboseLog() {
         if (id_ >= 0) engine::removeLogSink(id_);
@@ -54,6 +52,16 @@ public:
 private:
     int id_ = -1;
 };
+
+// Without a display server's address there is nothing to ask; asking anyway makes the windowing
+// libraries print their own complaints before ours.
+bool noDisplayAddress() {
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
+}
 
 }  // namespace
 
@@ -124,7 +132,13 @@ int Driver::runHeadless() {
 
 int Driver::runWindowed() {
     std::string why;
-    if (!engine::desktopDisplayAvailable(&why)) {
+    bool available = false;
+    if (noDisplayAddress()) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        available = engine::desktopDisplayAvailable(&why);
+    }
+    if (!available) {
         std::fprintf(stderr,
                      "brimbel: no display to open a window on (%s); to run without one: brimbel --headless --script FILE\n",
                      why.empty() ? "none found" : why.c_str());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -87,7 +88,15 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // 8.
     director.runWithScene(MainScreen::createScene());
+    setAfterFrameWork(nullptr);
     return true;
+}
+
+void GameApp::setAfterFrameWork(std::function<void()> extra) {
+    engine::Director::instance().setAfterFrameHook([extra = std::move(extra)] {
+        Plinket::deliverPendingLogLines();
+        if (extra) extra();
+    });
 }
 
 void GameApp::prepareStoredKeys() {

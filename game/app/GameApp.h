@@ -1,6 +1,7 @@
 #pragma once
 // The one application object: puts the title screen on stage at launch and quiets the game
 // while it is in the background.
+#include <functional>
 #include <memory>
 
 #include "engine/runtime/Application.h"
@@ -23,6 +24,10 @@ public:
     void applicationWillEnterForeground() override;
 
     void checkDevice();
+
+    // Work done on the game thread after every frame: the ad bridge's log lines, then `extra`
+    // (play modes that check the game after each frame hook in here). Set at launch.
+    void setAfterFrameWork(std::function<void()> extra);
 
 private:
     void prepareStoredKeys();

@@ -78,7 +78,8 @@ TEST_F(HandIndication, OneWayMoveSlidesRepeatsAndParksOnTime) {
     // Each slide: 1.0 s move, 0.5 s fade, jump back; delay 0.5 s; parked at 0.5 + 2 x 1.5 = 3.5 s.
     const Probe probes[] = {
         {0.5 - 2 * kFrame, from, 0},  {0.5 + 2 * kFrame, {-1, -1}, 255}, {1.5 + 2 * kFrame, to, -1},
-        {2.0 + 2 * kFrame, from, -1}, {3.0 + 2 * kFrame, to, -1},        {3.5 - 3 * kFrame, to, -1},
+        {2.0 - 2 * kFrame, to, -1},   {2.0 + 2 * kFrame, {-1, -1}, 255}, {3.0 + 2 * kFrame, to, -1},
+        {3.5 - 3 * kFrame, to, -1},
         {3.5 + 2 * kFrame, Hand_Indication::kParked, 0},
     };
     for (const Probe& p : probes) {
@@ -90,6 +91,10 @@ TEST_F(HandIndication, OneWayMoveSlidesRepeatsAndParksOnTime) {
         }
         if (p.opacity >= 0) {
             EXPECT_EQ(hint->hand->getOpacity(), p.opacity);
+        }
+        if (p.t > 2.0 && p.t < 2.1) {
+            // The second slide has just set off again from `from`.
+            EXPECT_LT(hint->hand->getPositionX(), from.x + 30);
         }
     }
     EXPECT_EQ(hint->hand->getNumberOfRunningActions(), 0u);
