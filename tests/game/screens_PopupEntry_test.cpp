@@ -155,7 +155,8 @@ TEST_F(PopupEntryTest, FinishedDishLeadsToDecoration) {
         TearDown();
         SetUp();
         host = nullptr;
-        if (c.decorationExists) standInForAllScenes();
+        standInForAllScenes();
+        if (!c.decorationExists) StationRegistry::overrideDecoration(nullptr);
         show(2, 6);
         advanceTo(1.9);
         pressGo();
