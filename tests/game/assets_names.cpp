@@ -111,10 +111,13 @@ TEST(AssetNames, LayoutCriticalSizes) {
         {"DecoratePanelLeft\\.png", 180, 620, 400, 768, "holds the 200x570 category list"},
         {"NoodlesView_Clock\\.png", 248, 248, 400, 400, "hand and dot at (124,126), (124,164)"},
     };
+    std::vector<std::regex> patterns;
+    for (const auto& r : rules) patterns.emplace_back(r.pattern);
     int checked = 0;
     for (const auto& n : readNames()) {
-        for (const auto& r : rules) {
-            if (!std::regex_match(n, std::regex(r.pattern))) continue;
+        for (size_t i = 0; i < std::size(rules); ++i) {
+            const Rule& r = rules[i];
+            if (!std::regex_match(n, patterns[i])) continue;
             PngSize s = pngSize(kAssets / n);
             ++checked;
             EXPECT_TRUE(s.width >= r.minW && s.height >= r.minH && s.width <= r.maxW && s.height <= r.maxH)
