@@ -17,6 +17,14 @@ bool has(const std::string& s, const char* w) {
     return s.find(w) != std::string::npos;
 }
 
+// The first number in the picture's name ("BurgerView_BurgerUseTool8_1.png" -> 8): literal
+// recipe lines capture no %d, and the number still says which layer or stage it is.
+int nameNumber(const Picture& pic) {
+    if (!pic.numbers.empty()) return pic.numbers.front();
+    size_t at = pic.name.find_first_of("0123456789");
+    return at == std::string::npos ? 1 : std::stoi(pic.name.substr(at));
+}
+
 // A bowl in its back picture's space, y up as the game places children.
 struct BowlShape {
     double backW, backH;      // back picture
@@ -297,7 +305,7 @@ ARTGEN_PAINTER(burger_bowl) {
 }
 
 ARTGEN_PAINTER(burger_heap) {
-    int k = int(pic.num("ingredient", pic.number(0, 1)));
+    int k = int(pic.num("ingredient", nameNumber(pic)));
     const Ingredient& ing = kIngredients[k];
     double cy = pic.h() * pic.num("y", 0.55);
     heap(pic.cr, pic.w() / 2, cy, pic.w() * 0.45, pic.h() * pic.num("ry", 0.32), ing.fill, ing.speck,
@@ -305,20 +313,21 @@ ARTGEN_PAINTER(burger_heap) {
 }
 
 ARTGEN_PAINTER(burger_mixture) {
-    int stage = pic.number(0, 1);
+    int stage = nameNumber(pic);
     double t = (stage - 1) / 4.0;
     double w = pic.w(), h = pic.h();
     if (stage >= 5) {
-        patty(pic.cr, w / 2, h * 0.5, w * 0.42, h * 0.3, false);
+        patty(pic.cr, w / 2, h * 0.4, w * 0.42, h * 0.3, false);
         return;
     }
     // Lumpy and speckled at first, smoother and rounder as kneading goes on.
-    heap(pic.cr, w / 2, h * 0.55, w * 0.46 - t * w * 0.04, h * 0.32, mixtureColour(t),
+    // Drawn high in the picture: the game sets it low in the bowl, behind the near wall.
+    heap(pic.cr, w / 2, h * 0.32, w * 0.46 - t * w * 0.04, h * 0.32, mixtureColour(t),
          pal::rose.lighter(0.3 + t * 0.3), stage * 13, 0.16 - t * 0.1);
 }
 
 ARTGEN_PAINTER(burger_piece) {
-    int g = pic.number(0, 1);
+    int g = nameNumber(pic);
     const Ingredient& ing = kIngredients[g == 5 ? 10 : g + 1];
     Style s{ing.fill};
     s.shadow = 0.3;
@@ -389,12 +398,13 @@ ARTGEN_PAINTER(burger_spoon) {
 ARTGEN_PAINTER(burger_oil_bottle) {
     cairo_t* cr = pic.cr;
     if (pic.flag("pouring")) {
-        // Lying tilted, mouth at the lower left over the bowl.
+        // Tipped over the bowl: the mouth at the lower-left corner (where the game's oil stream
+        // starts), the body rising up and to the right.
         cairo_save(cr);
-        cairo_translate(cr, pic.w() * 0.52, pic.h() * 0.42);
-        cairo_rotate(cr, -M_PI * 0.62);
-        double bw = pic.h() * 0.5, bh = pic.w() * 0.72;
-        kit::bottle(cr, -bw / 2, -bh / 2, bw, bh, pal::butter, pal::green, "");
+        cairo_translate(cr, 14, pic.h() - 10);
+        cairo_rotate(cr, std::atan2(-0.82, -0.57));
+        double bw = pic.h() * 0.42, bh = pic.w() * 0.95;
+        kit::bottle(cr, -bw / 2, 0, bw, bh, pal::butter, pal::green, "");
         cairo_restore(cr);
         return;
     }
@@ -406,7 +416,7 @@ ARTGEN_PAINTER(burger_oil_bottle) {
 ARTGEN_PAINTER(burger_stream) {
     cairo_t* cr = pic.cr;
     Color c = parseColor(pic.str("color", "butter"));
-    int frame = pic.number(0, 1);
+    int frame = nameNumber(pic);
     double w = pic.w(), h = pic.h();
     Style s{c};
     s.shadow = 0;
@@ -450,7 +460,7 @@ ARTGEN_PAINTER(burger_pan) {
     p.rx = 138;
     p.ry = 74;
     p.wall = 16;
-    p.handle = 300;
+    p.handle = 166;  // ends inside the 464-wide picture
     if (pic.flag("oil")) {
         Style oil{pal::butter.alpha(0.55)};
         oil.shadow = 0;
@@ -480,19 +490,21 @@ ARTGEN_PAINTER(burger_turner) {
 }
 
 ARTGEN_PAINTER(burger_bun) {
+    // The bottom bun's cut face sits where the first sauce lands; the top bun's base reaches its
+    // picture's bottom edge so it rests on the last layers.
     if (has(pic.name, "Down"))
-        bunBottom(pic.cr, pic.w() * 0.04, pic.h() * 0.1, pic.w() * 0.92, pic.h() * 0.75);
+        bunBottom(pic.cr, pic.w() * 0.04, pic.h() * 0.22, pic.w() * 0.92, pic.h() * 0.74);
     else
-        bunTop(pic.cr, pic.w() * 0.04, pic.h() * 0.06, pic.w() * 0.92, pic.h() * 0.86);
+        bunTop(pic.cr, pic.w() * 0.04, pic.h() * 0.08, pic.w() * 0.92, pic.h() * 0.9);
 }
 
 ARTGEN_PAINTER(burger_layer) {
-    burgerLayer(pic.cr, pic.number(0, 1), pic.w() * 0.04, pic.h() * 0.08, pic.w() * 0.92, pic.h() * 0.84);
+    burgerLayer(pic.cr, nameNumber(pic), pic.w() * 0.04, pic.h() * 0.08, pic.w() * 0.92, pic.h() * 0.84);
 }
 
 // The toppings while dragged: the sauces as squeeze bottles, the rest as the layer itself.
 ARTGEN_PAINTER(burger_topping) {
-    int n = pic.number(0, 1);
+    int n = nameNumber(pic);
     if (n == 1 || n == 8) {
         squeezeBottle(pic, n == 1 ? pal::red : pal::yellow, pic.flag("squeeze"));
         return;
@@ -502,7 +514,7 @@ ARTGEN_PAINTER(burger_topping) {
 
 ARTGEN_PAINTER(burger_topping_thumb) {
     badge(pic);
-    int n = pic.number(0, 1);
+    int n = nameNumber(pic);
     double w = pic.w(), h = pic.h();
     if (n == 1 || n == 8) {
         Color c = n == 1 ? pal::red : pal::yellow;
