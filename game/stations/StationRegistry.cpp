@@ -1,5 +1,6 @@
 #include "stations/StationRegistry.h"
 
+#include "decoration/DecorationView.h"
 #include "stations/BurgerView.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
 };
 
 // The decoration scene's createScene, once it is in the game.
-constexpr StationRegistry::Factory kDecoration = nullptr;
+constexpr StationRegistry::Factory kDecoration = &DecorationView::createScene;
 
 }  // namespace
 

@@ -1,0 +1,77 @@
+#pragma once
+// The last scene of every level: the finished dish (DecorationViewNo) on a plate, categories on
+// the left, their items on the right. Every category used shows Done, which photographs the dish
+// into "HomeScreen.png" and leads through the last popup to the level-complete panel.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "game/decoration/DecorationDish.h"
+
+namespace engine {
+class Button;
+class Scene;
+class ScrollView;
+class Sprite;
+class Touch;
+class Event;
+}  // namespace engine
+
+class DecorationView : public engine::Layer {
+public:
+    static constexpr int kMaxCategories = DecorationDish::kMaxCategories;
+    static constexpr const char* kPhotoFile = "HomeScreen.png";
+
+    static engine::Scene* createScene();
+    static DecorationView* create();
+    bool init() override;
+
+    // Category button k (its tag) pressed.
+    void OnButtonClick(engine::Button* sender);
+    // Item button j (its tag) of the category whose list holds it pressed.
+    void OnButtonClickThumb(engine::Button* sender);
+    // Renders the dish layer alone into "HomeScreen.png" in the writable folder.
+    void capture_photo();
+    void Tap_Sound();
+
+    // Full path of the photo in the writable folder.
+    static std::string photoPath();
+
+    const DecorationDish* dish = nullptr;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* leftPanel = nullptr;
+    engine::Sprite* rightPanel = nullptr;
+    engine::Sprite* plate = nullptr;
+    engine::Node* dishLayer = nullptr;
+    std::vector<engine::Sprite*> basePictures;
+    engine::Sprite* topPicture = nullptr;  // over the use items (dish 1's extra, dish 6's bowl front)
+    engine::Sprite* doneButton = nullptr;
+
+    engine::ScrollView* categoryList = nullptr;
+    std::array<engine::Button*, kMaxCategories> categoryButtons{};
+    std::array<engine::ScrollView*, kMaxCategories> itemLists{};
+    std::array<std::vector<engine::Button*>, kMaxCategories> itemButtons;
+    std::array<engine::Sprite*, kMaxCategories> useItems{};
+
+    int currentCategory = 1;
+    std::array<bool, kMaxCategories> used{};
+    int endedTouches = 0;
+    bool photoTaken = false;  // the last capture_photo wrote the file
+
+private:
+    void buildDish();
+    void buildCategoryList();
+    void buildItemLists();
+    void installListeners();
+    void chooseItem(int category, int item);
+    void updateUnlocksAndDone();
+    bool allCategoriesUsed() const;
+    void pressDone();
+    void showFinalPopup();
+    engine::Sprite* basePicture(const char* file) const;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+};
