@@ -53,17 +53,17 @@ ARTGEN_PAINTER(popup_card) {
     panel(cr, 0, 0, w, h, border, pal::paper);
     const double buttonTop = h - pic.num("buttonY", h * 0.3) - pic.num("buttonH", 110) / 2;
     const auto codes = splitCodes(pic.str("emoji", ""));
-    const double textH = codes.empty() ? buttonTop * 0.7 : buttonTop * 0.36;
+    const double textH = codes.empty() ? buttonTop * 0.7 : buttonTop * 0.34;
     TextStyle t;
     t.size = textH * 0.75;
     t.maxWidth = w * 0.84;
     t.maxHeight = textH;
     t.fill = colorParam(pic, "textColor", pal::yellow);
-    const double textY = h * 0.06 + textH / 2 + lineFor(pic.unit()) * 3;
+    const double textY = h * 0.05 + textH / 2 + lineFor(pic.unit()) * 3;
     drawText(cr, pic.str("text", "Let's cook!"), w / 2, textY, t);
     if (!codes.empty()) {
         const double rowY = textY + textH / 2 + (buttonTop - textY - textH / 2) * 0.5;
-        const double size = std::min((buttonTop - textY - textH / 2) * 0.95, w * 0.8 / codes.size());
+        const double size = std::min((buttonTop - textY - textH / 2) * 1.05, w * 0.8 / codes.size());
         for (size_t i = 0; i < codes.size(); ++i) {
             double x = w / 2 + (double(i) - (codes.size() - 1) / 2.0) * size * 1.15;
             EmojiStyle es;
