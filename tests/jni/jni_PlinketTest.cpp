@@ -16,6 +16,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JniHelper.h"
 
+// The JVM uses SIGSEGV on purpose (null checks, safepoints), so AddressSanitizer must leave that
+// signal to it, and what the JVM allocates for the life of the process is not ours to report.
+// Settings given in the environment still win.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libjimage.so\n";
+}
+
 namespace {
 
 // One JVM for the whole process (the invocation API allows no second one).
@@ -25,10 +33,13 @@ JavaVM* testVm() {
         JavaVMOption options[] = {
             {const_cast<char*>(classPath.c_str()), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},  // leave SIGINT/SIGTERM to the test runner
+            // No attach listener thread: it is the JVM's own, and closes its socket at exit
+            // unsynchronised, which ThreadSanitizer would report against us.
+            {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
         };
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
@@ -208,12 +219,19 @@ TEST_F(PlinketJni, CallbacksFromAJavaThreadLogSetTheFlagAndReachTheListener) {
     EXPECT_EQ(listener.loaded, 1);
     EXPECT_EQ(listener.failed, 1);
     EXPECT_EQ(listener.earned, 1);
-    EXPECT_TRUE(listener.flagSeenAtEarn) << "the flag is set before the listener hears of the reward";
     std::vector<std::string> hobwickLines;
     for (const std::string& line : logs.lines())
         if (line.rfind("Hobwick ", 0) == 0) hobwickLines.push_back(line);
     EXPECT_EQ(hobwickLines, (std::vector<std::string>{"Hobwick OnRewardADLoaded", "Hobwick OnRewardAdFailedToLoad",
                                                       "Hobwick OnUserEarnedReward"}));
+}
+
+TEST_F(PlinketJni, TheFlagIsSetBeforeTheListenerHearsOfTheReward) {
+    CountingListener listener;
+    Plinket::setPlinketRewardListener(&listener);
+    join(reportOnJavaThread({2}));
+    EXPECT_EQ(listener.earned, 1);
+    EXPECT_TRUE(listener.flagSeenAtEarn);
 }
 
 TEST_F(PlinketJni, EarnedWithNoListenerStillSetsTheFlagAndLogs) {
