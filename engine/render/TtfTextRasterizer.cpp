@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -168,8 +169,16 @@ Texture* TtfTextRasterizer::render(const std::string& text, const std::string& f
 static TextRasterizer* gDefault = nullptr;
 
 void installDefaultTextRasterizer() {
-    // Kept for the whole run: labels may be redrawn until the very end.
-    if (!gDefault) gDefault = new TtfTextRasterizer();
+    // Kept for the whole run (labels may be redrawn until the very end) and freed at exit:
+    // fontconfig holds memory that only destroying its configuration gives back.
+    if (!gDefault) {
+        gDefault = new TtfTextRasterizer();
+        std::atexit([] {
+            if (TextRasterizer::current() == gDefault) TextRasterizer::install(nullptr);
+            delete gDefault;
+            gDefault = nullptr;
+        });
+    }
     TextRasterizer::install(gDefault);
 }
 

@@ -160,3 +160,24 @@ TEST(OutputAudio, MixerPlaysRealFilesAndStaysSilentOnBadOnes) {
     EXPECT_EQ(logs.countContaining("broken.mp3"), 2u);  // once as an effect, once as music
     backend.reset();
 }
+
+TEST(OutputAudio, NoDeviceMeansSilenceWithEveryCallStillRecorded) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCatcher logs;
+    auto backend = engine::SdlMixerBackend::create();
+    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(backend, nullptr);
+    EXPECT_EQ(logs.countContaining("no sound"), 1u);
+
+    AudioEngine& a = AudioEngine::instance();
+    a.reset();
+    a.setBackend(std::move(backend));
+    EventLog::instance().clear();
+    a.playBackgroundMusic("Background Music.mp3");
+    a.playEffect("tap button.mp3");
+    EXPECT_EQ(EventLog::instance().events().size(), 2u);
+    a.reset();
+}

@@ -1,9 +1,15 @@
-// Opening web addresses (only http and https, recorded headless) and the JNI helper without a VM.
+// Opening web addresses (only http and https, recorded headless), the JNI helper without a VM,
+// and the desktop runner where there is no display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/EventLog.h"
+#include "engine/platform/DesktopRunner.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Application.h"
 #include "output_support.h"
 
 using output_test::LogCatcher;
@@ -56,4 +62,39 @@ TEST(OutputPlatform, JniHelperWithoutAVmFindsNothing) {
     EXPECT_FALSE(engine::JniHelper::getStaticMethodInfo(info, "java/lang/System", "currentTimeMillis", "()J"));
     EXPECT_EQ(info.env, nullptr);
     EXPECT_EQ(info.methodID, nullptr);
+}
+
+namespace {
+
+class NeverLaunched : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        launched = true;
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    bool launched = false;
+};
+
+}  // namespace
+
+TEST(OutputPlatform, NoDisplayMeansOneClearLineAndExitCodeOne) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // a driver that shows nothing
+    std::string why;
+    EXPECT_FALSE(engine::desktopDisplayAvailable(&why));
+    EXPECT_NE(why.find("dummy"), std::string::npos) << why;
+
+    NeverLaunched app;
+    ::testing::internal::CaptureStderr();
+    int rc = engine::runDesktop(app, {});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    if (old) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(app.launched);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
