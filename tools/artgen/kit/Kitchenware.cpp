@@ -47,9 +47,10 @@ Bowl Bowl::fit(double x, double y, double w, double h) {
     double usable = h - 2 * p;
     // rim ry + depth + foot = usable; keep ry about a quarter of rx.
     b.ry = std::min(b.rx * 0.28, usable * 0.2);
-    b.depth = (usable - b.ry) / 1.1;
+    // Never deeper than wide: a tall box gets a normal bowl, centred in it.
+    b.depth = std::min((usable - b.ry) / 1.1, b.rx * 0.95);
     b.cx = x + w / 2;
-    b.rimY = y + p + b.ry;
+    b.rimY = y + p + b.ry + (usable - b.ry - b.depth * 1.1) / 2;
     return b;
 }
 

@@ -204,7 +204,8 @@ ARTGEN_PAINTER(bin_front) {
     drawEmoji(cr, "267b", w / 2, h * 0.66, h * 0.3, EmojiStyle{true, false});
 }
 
-// The oven (style=freezer gives the freezer): part=back|front|door|dooropen|heat|switch|lamp.
+// The oven (style=freezer gives the freezer, which shares its door, switch and lamp):
+// part=back|front|door|dooropen|heat|switch|lamp.
 // Geometry in the game's coordinates: body centred at (182, 496), 350 x 320; door at
 // (276, 504); controls at x 155 (switch at y 420, lamp at y 530).
 ARTGEN_PAINTER(oven) {
@@ -212,7 +213,9 @@ ARTGEN_PAINTER(oven) {
     const double w = pic.w(), h = pic.h();
     const std::string part = pic.str("part", "front");
     const bool freezer = pic.str("style", "oven") == "freezer";
-    const Color body = freezer ? pal::sky.lighter(0.4) : pal::red;
+    // The freezer reuses the oven's door, switch and lamp pictures, so it keeps the oven's red and
+    // only differs inside and by its sticker.
+    const Color body = pal::red;
     const Color inside = freezer ? Color::hex(0xdff6ff) : Color::hex(0x4b3a3a);
     const double m = lineFor(320) * 3;
     // Where the door opening sits in the body picture (the door is 164 x 206 at (276, 504)).
@@ -254,6 +257,7 @@ ARTGEN_PAINTER(oven) {
         cairo_stroke(cr);
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
+        drawEmoji(cr, freezer ? "2744" : "1f525", m * 3 + (holeX - m * 5) / 2, h * 0.5, 44);
         // Little feet.
         for (double fx : {w * 0.18, w * 0.82})
             draw(cr, [&](cairo_t* c) { roundedRect(c, fx - 24, h - m - 6, 48, 12, 6); }, flat(pal::charcoal, 0));

@@ -1,5 +1,6 @@
 // Stand-in art for pictures no group has drawn yet: reads the name (Bowl, Pan, Plate, Egg, ...)
 // and draws the closest kit object or an emoji sticker, at a size that keeps the layout working.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -76,6 +77,43 @@ ARTGEN_PAINTER(fallback) {
     if (emoji.empty() && n.rfind("dv", 0) == 0 && has(n, "mainicon") && digits.size() >= 2)
         emoji = kTreats[(digits[1] * 7 + digits[0]) % (sizeof kTreats / sizeof *kTreats)];
 
+    // What lies in a bowl or pan (contents, mixtures, their animation frames): a soft puddle in
+    // the colour of what it is, smoothing out along its series.
+    const bool contents = (has(n, "bowlitem") || has(n, "bowlanim") || has(n, "bowl_") || has(n, "mix") ||
+                           has(n, "panitem") || has(n, "cream") || has(n, "batter")) &&
+                          !has(n, "thumb") && !has(n, "tool") && !has(n, "back") && !has(n, "front");
+    if (emoji.empty() && contents) {
+        struct Tint {
+            const char* word;
+            Color color;
+        };
+        const Tint tints[] = {{"egg", pal::yellow},   {"milk", pal::white},       {"flour", pal::cream},
+                              {"sugar", pal::paper},  {"oil", pal::butter},       {"choco", pal::chocolate},
+                              {"water", pal::sky},    {"sos", pal::tomato},       {"sauce", pal::tomato},
+                              {"cheese", pal::yellow}, {"cream", pal::rose},      {"icecream", pal::pink},
+                              {"pizza", pal::tomato}, {"pasta", pal::butter},     {"burger", pal::brown},
+                              {"pc_", pal::dough},    {"donut", pal::dough},      {"popcorn", pal::butter}};
+        Color tint = pal::dough;
+        for (const auto& t : tints)
+            if (has(n, t.word)) {
+                tint = t.color;
+                break;
+            }
+        // The fallback line matches everything, so the series position comes from the name.
+        const double progress = digits.empty() ? 0 : std::min(1.0, (digits.back() - 1) / 5.0);
+        const double wobble = 0.16 * (1 - progress) + 0.04;
+        Style s{tint};
+        draw(cr, [&](cairo_t* c) { blob(c, w / 2, h / 2, w * 0.42, h * 0.34, wobble, int(nameSeed(n) % 997), 11); }, s);
+        Rng rng{nameSeed(n)};
+        cairo_save(cr);
+        tint.darker(0.25).alpha(0.5).use(cr);
+        for (int i = 0; i < int(10 * (1 - progress)); ++i)
+            circle(cr, w / 2 + rng.range(-0.3, 0.3) * w, h / 2 + rng.range(-0.2, 0.2) * h, pic.unit() * 0.03);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+
     if (emoji.empty()) {
         if (has(n, "bowlback") || has(n, "bowlfront") || (has(n, "bowl") && !has(n, "item") && !has(n, "anim"))) {
             Bowl b = Bowl::fit(0, 0, w, h);
@@ -101,6 +139,12 @@ ARTGEN_PAINTER(fallback) {
         if ((has(n, "plate") || has(n, "plat") || has(n, "dish")) && !has(n, "item") && !has(n, "tool")) {
             double m = lineFor(pic.unit()) * 3;
             plate(cr, w / 2, h / 2, w / 2 - m, h / 2 - m);
+            return;
+        }
+        if ((has(n, "bottle") || has(n, "bottol")) && !has(n, "anim")) {
+            const double m = lineFor(pic.unit()) * 3;
+            const double bw = std::min(w - 2 * m, (h - 2 * m) * 0.45);
+            bottle(cr, (w - bw) / 2, m, bw, h - 2 * m, has(n, "oil") ? pal::butter : pal::sky, pal::red);
             return;
         }
         if (has(n, "tray") && !has(n, "item")) {
