@@ -1,0 +1,100 @@
+// Texture cache: decoding by bare file name, size on replacement, placeholders, purging.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct TextureTest : ::testing::Test {
+    std::filesystem::path dir;
+    std::unique_ptr<Harness> h;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("brimbel-core-tex-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+        writePng("a.png", 30, 20, {200, 10, 20, 255});
+        writePng("b.png", 50, 40, {0, 0, 255, 128});
+        std::ofstream(dir / "broken.png") << "definitely not a picture";
+        Harness::Options o;
+        o.assetsDir = dir.string();
+        h = std::make_unique<Harness>(o);
+    }
+    void TearDown() override {
+        h.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void writePng(const char* name, int w, int hgt, Color4B c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        ASSERT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    int linesNaming(const std::string& file) const {
+        int n = 0;
+        for (auto& l : h->logLines()) n += l.find(file) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(TextureTest, DecodesPicturesAndReplacementTakesTheNewSize) {
+    Sprite* s = Sprite::create("a.png");
+    ASSERT_FALSE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), (Size{30, 20}));
+    Color4B px = s->getTexture()->pixelAt(3, 3);
+    EXPECT_EQ(px, (Color4B{200, 10, 20, 255}));
+    s->setTexture("b.png");
+    EXPECT_EQ(s->getContentSize(), (Size{50, 40}));
+    EXPECT_EQ(s->getFileName(), "b.png");
+    EXPECT_EQ(s->getTexture()->pixelAt(0, 0).a, 128);
+    // Decoded once, shared after.
+    EXPECT_EQ(TextureCache::instance().addImage("b.png"), s->getTexture());
+    EXPECT_EQ(linesNaming("a.png") + linesNaming("b.png"), 0);
+}
+
+TEST_F(TextureTest, MissingBrokenAndEscapingNamesLogOnceAndGiveAPlaceholder) {
+    for (const char* name : {"missing.png", "broken.png", "../a.png", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        Sprite* s1 = Sprite::create(name);
+        Sprite* s2 = Sprite::create(name);
+        ASSERT_NE(s1->getTexture(), nullptr);
+        EXPECT_TRUE(s1->getTexture()->isPlaceholder());
+        EXPECT_EQ(s1->getTexture(), s2->getTexture());
+        EXPECT_GT(s1->getContentSize().width, 0);  // visible, and touchable like any picture
+        EXPECT_EQ(linesNaming(name), 1);
+        // Magenta and black: impossible to miss on screen.
+        Color4B c = s1->getTexture()->pixelAt(0, 0);
+        EXPECT_EQ(c, (Color4B{255, 0, 255, 255}));
+    }
+}
+
+TEST_F(TextureTest, PurgingUnusedKeepsWhatSpritesStillShow) {
+    Sprite* kept = Sprite::create("a.png");
+    kept->retain();
+    Sprite::create("b.png");
+    h->step();  // the b.png sprite is freed at the end of the frame
+    auto& cache = TextureCache::instance();
+    EXPECT_EQ(cache.size(), 2u);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_NE(cache.getIfLoaded("a.png"), nullptr);
+    EXPECT_EQ(cache.getIfLoaded("b.png"), nullptr);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(kept->getContentSize(), (Size{30, 20}));  // its picture lives on with it
+    kept->release();
+}
+
+}  // namespace
