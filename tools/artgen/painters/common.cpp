@@ -34,11 +34,12 @@ Style flat(Color c, double shadow = 1) {
 ARTGEN_PAINTER(kitchen) {
     cairo_t* cr = pic.cr;
     const double w = pic.w(), h = pic.h();
-    const double edge = pic.num("counterTop", 360);  // px from the top where the worktop starts
+    // Most station things stand between y 200 and 540, so the worktop reaches up to y ~560.
+    const double edge = pic.num("counterTop", 206);  // px from the top where the worktop starts
     // Wall.
     gradient(cr, [&](cairo_t* c) { cairo_rectangle(c, 0, 0, w, edge); }, pal::wall.lighter(0.4), pal::wall, 0, edge);
     // Splash-back tiles.
-    const double tilesTop = edge - 150, tile = 50;
+    const double tilesTop = edge - 100, tile = 50;
     cairo_save(cr);
     pal::tile.use(cr);
     cairo_rectangle(cr, 0, tilesTop, w, edge - tilesTop);
@@ -56,7 +57,7 @@ ARTGEN_PAINTER(kitchen) {
     cairo_stroke(cr);
     cairo_restore(cr);
     // Window with a sunny sky and curtains, up and to the right of the hob.
-    const double wx = 560, wy = 30, ww = 300, wh = 170;
+    const double wx = 575, wy = 22, ww = 270, wh = 120;
     draw(cr, [&](cairo_t* c) { roundedRect(c, wx - 14, wy - 14, ww + 28, wh + 28, 22); }, flat(pal::white));
     gradient(cr, [&](cairo_t* c) { roundedRect(c, wx, wy, ww, wh, 12); }, Color::hex(0x6cc6ff), Color::hex(0xc9ecff), wy, wy + wh);
     cairo_save(cr);
@@ -83,28 +84,42 @@ ARTGEN_PAINTER(kitchen) {
     for (int side : {-1, 1}) {
         double cx = side < 0 ? wx - 10 : wx + ww + 10;
         draw(cr, [&](cairo_t* c) {
-            cairo_move_to(c, cx - side * 0, wy - 24);
-            cairo_line_to(c, cx - side * 70, wy - 24);
+            cairo_move_to(c, cx - side * 0, wy - 14);
+            cairo_line_to(c, cx - side * 70, wy - 14);
             cairo_curve_to(c, cx - side * 40, wy + wh * 0.5, cx - side * 70, wy + wh * 0.9, cx - side * 10, wy + wh + 20);
-            cairo_curve_to(c, cx + side * 20, wy + wh * 0.6, cx + side * 10, wy + wh * 0.2, cx, wy - 24);
+            cairo_curve_to(c, cx + side * 20, wy + wh * 0.6, cx + side * 10, wy + wh * 0.2, cx, wy - 14);
             cairo_close_path(c);
         }, Style{pal::rose});
     }
-    draw(cr, [&](cairo_t* c) { roundedRect(c, wx - 100, wy - 34, ww + 200, 18, 9); }, flat(pal::wood));
+    draw(cr, [&](cairo_t* c) { roundedRect(c, wx - 100, wy - 20, ww + 200, 14, 7); }, flat(pal::wood));
     // A shelf with jars on the right.
-    draw(cr, [&](cairo_t* c) { roundedRect(c, 990, 150, 340, 22, 8); }, flat(pal::wood));
-    jar(cr, 1010, 62, 70, 90, pal::orange, pal::red, 0.7);
-    jar(cr, 1095, 48, 80, 104, pal::cream.darker(0.05), pal::green, 0.8);
-    jar(cr, 1190, 70, 66, 82, pal::pink, pal::sky, 0.6);
-    bottle(cr, 1270, 40, 48, 112, pal::yellow, pal::red);
+    draw(cr, [&](cairo_t* c) { roundedRect(c, 990, 96, 340, 18, 8); }, flat(pal::wood));
+    jar(cr, 1010, 30, 58, 68, pal::orange, pal::red, 0.7);
+    jar(cr, 1084, 20, 64, 78, pal::cream.darker(0.05), pal::green, 0.8);
+    jar(cr, 1166, 34, 56, 64, pal::pink, pal::sky, 0.6);
+    bottle(cr, 1244, 14, 40, 84, pal::yellow, pal::red);
     // Hanging utensils on the left.
-    draw(cr, [&](cairo_t* c) { roundedRect(c, 70, 40, 300, 14, 7); }, flat(pal::steelDark));
-    spoon(cr, 120, 50, 120, 170, 22, pal::wood);
-    spoon(cr, 200, 50, 200, 180, 20, pal::steel);
-    whisk(cr, 250, 52, 60, 130);
-    spoon(cr, 330, 50, 330, 165, 24, pal::red);
+    draw(cr, [&](cairo_t* c) { roundedRect(c, 160, 16, 260, 12, 6); }, flat(pal::steelDark));
+    spoon(cr, 200, 24, 200, 110, 18, pal::wood);
+    spoon(cr, 264, 24, 264, 118, 16, pal::steel);
+    whisk(cr, 306, 26, 50, 100);
+    spoon(cr, 384, 24, 384, 106, 20, pal::red);
     // Worktop: a wooden lip, then the light top that stretches to the bottom of the screen.
     gradient(cr, [&](cairo_t* c) { cairo_rectangle(c, 0, edge, w, h - edge); }, Color::hex(0xf6e7d4), Color::hex(0xead2b4), edge, h);
+    // Broad wooden planks, barely there, so the worktop is not a blank field.
+    cairo_save(cr);
+    for (int i = 0; edge + 20 + i * 96 < h; ++i) {
+        double y = edge + 20 + i * 96;
+        cairo_rectangle(cr, 0, y, w, 96);
+        cairo_set_source_rgba(cr, 0.55, 0.35, 0.2, i % 2 ? 0.05 : 0.0);
+        cairo_fill(cr);
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
+        cairo_set_source_rgba(cr, 0.55, 0.35, 0.2, 0.16);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
     cairo_save(cr);
     Rng rng{7};
     for (int i = 0; i < 60; ++i) {
