@@ -111,6 +111,24 @@ TEST_F(BurgerLevel, FromTheTitleScreenToTheFinishedDishPopupByTouchAlone) {
                           "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
         voices += count(played, v);
     EXPECT_EQ(voices, 2 * 17);
+
+    // A picture of every step, drawn by the software renderer at the window's size.
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(work)) {
+        if (entry.path().extension() != ".png") continue;
+        std::ifstream f(entry.path(), std::ios::binary);
+        std::string head(24, '\0');
+        f.read(head.data(), 24);
+        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
+        auto be32 = [&](size_t at) {
+            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+        };
+        EXPECT_EQ(be32(16), 1400u) << entry.path();
+        EXPECT_EQ(be32(20), 768u) << entry.path();
+        ++shots;
+    }
+    EXPECT_EQ(shots, 12);
 }
 
 }  // namespace
