@@ -1,6 +1,10 @@
 #pragma once
 // Timed actions. An action runs on one node (its target) and belongs to it. Durations are in
 // seconds of game time; an action started at t ends on the first frame at or after t + duration.
+// The rule behind that: an action run during frame N (or between frames N and N+1) takes its
+// first step in frame N+1, with that frame's dt; it waits while its node is outside the running
+// scene. A sequence hands the time left over when one part ends straight to the next part, in
+// the same frame, so a chain of parts ends when the sum of their durations has passed.
 #include <functional>
 #include <initializer_list>
 #include <string>
