@@ -312,7 +312,9 @@ bool ParticleSystem::init() {
         log("particle file %s %s; the emitter stays empty", file_.c_str(), problem.c_str());
         config_ = new Config();
         valid_ = false;
-        active_ = false;
+        // Start and stop still work as asked, so the game's own logic sees the same states
+        // whatever the file holds; there is just nothing to emit.
+        active_ = true;
         return true;
     }
     config_ = cfg.release();
@@ -331,7 +333,7 @@ void ParticleSystem::start() {
     particles_.clear();
     elapsed_ = 0;
     emitCounter_ = 0;
-    active_ = valid_;
+    active_ = true;
 }
 
 void ParticleSystem::stopSystem() {

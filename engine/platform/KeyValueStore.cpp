@@ -81,6 +81,7 @@ KeyValueStore& KeyValueStore::instance() {
 
 void KeyValueStore::open(const std::string& file) {
     file_ = file;
+    failureLogged_ = false;
     values_.clear();
     removeStaleTemporaries(file);
 
@@ -172,9 +173,13 @@ bool KeyValueStore::flush() {
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        log("store %s not saved (%s): %s", file_.c_str(), step, std::strerror(err));
+        // Every flush fails the same way in an unwritable folder: say it once, until saving
+        // works again.
+        if (!failureLogged_) log("store %s not saved (%s): %s", file_.c_str(), step, std::strerror(err));
+        failureLogged_ = true;
         return false;
     }
+    failureLogged_ = false;
     // The rename itself lives in the folder; sync it too so it survives a power cut.
     int dfd = ::open(dirOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -15,13 +15,15 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     void setBoolForKey(const std::string& key, bool value);
-    bool flush();  // false (and one log line) when the file cannot be written
+    // False when the file cannot be written; one log line until a flush succeeds again.
+    bool flush();
     const std::map<std::string, bool>& all() const { return values_; }
     void clearInMemory() { values_.clear(); }
 
 private:
     std::string file_;
     std::map<std::string, bool> values_;
+    bool failureLogged_ = false;
 };
 
 }  // namespace engine

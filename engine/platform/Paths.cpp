@@ -71,26 +71,20 @@ std::string resolveWritablePath(const std::string& dataDirFlag) {
         dir = (home.empty() ? std::string(".") : home) + "/.local/share/brimbel";
     }
     dir = withSlash(dir);
-    if (!makeDirs(withoutSlash(dir))) log("cannot make the writable folder %s: %s", dir.c_str(), std::strerror(errno));
+    // Failure shows later, once, where something cannot be saved.
+    makeDirs(withoutSlash(dir));
     return dir;
 }
 
 void setWritablePath(std::string dir) {
     gWritable = withSlash(std::move(dir));
-    // Saving is the only thing that needs the folder; find out now whether it works, so the
-    // game keeps running either way and the reason is logged once.
+    // Saving is the only thing that needs the folder; the game keeps running either way. What
+    // cannot be saved says so itself, once (the store, the photo), so nothing is logged here.
     gUsable = false;
-    if (!makeDirs(withoutSlash(gWritable))) {
-        log("writable folder %s cannot be made: %s; nothing will be saved", gWritable.c_str(), std::strerror(errno));
-        return;
-    }
+    if (!makeDirs(withoutSlash(gWritable))) return;
     std::string probe = gWritable + ".probe-" + std::to_string(::getpid());
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        log("writable folder %s cannot be written: %s; nothing will be saved", gWritable.c_str(),
-            std::strerror(errno));
-        return;
-    }
+    if (fd < 0) return;
     ::close(fd);
     ::unlink(probe.c_str());
     gUsable = true;

@@ -70,14 +70,15 @@ TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
     }
 }
 
-TEST(OutputPaths, UnusableWritableFolderIsReportedOnce) {
+TEST(OutputPaths, UnusableWritableFolderIsDetectedQuietly) {
+    // Whatever then fails to save says so itself; the folder check only answers.
     TempDir t;
     std::string blocker = t.file("a-file");
     std::ofstream(blocker) << "not a folder";
     LogCatcher logs;
     engine::setWritablePath(blocker + "/inside");
     EXPECT_FALSE(engine::isWritablePathUsable());
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_TRUE(logs.lines.empty());
     EXPECT_EQ(engine::getWritablePath(), blocker + "/inside/");
 
     engine::setWritablePath(t.file("ok"));

@@ -98,6 +98,7 @@ TEST(OutputStore, UnwritableFolderReportsFailureWithOneLogLine) {
     s.setBoolForKey("isFirst", true);
     LogCatcher logs;
     EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(s.flush());  // the same failure again is not logged again
     EXPECT_EQ(logs.lines.size(), 1u);
     EXPECT_EQ(logs.countContaining("not saved"), 1u);
     EXPECT_TRUE(s.getBoolForKey("isFirst"));  // still in memory: the game goes on
