@@ -2,13 +2,21 @@
 // several lines, and sizes from the real metrics.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 
+#include "engine/core/Ref.h"
+#include "engine/render/RendererFactory.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TtfTextRasterizer.h"
+#include "engine/ui/Label.h"
+#include "output_support.h"
 
 using engine::Color4B;
 using engine::TtfTextRasterizer;
+using output_test::TempDir;
 
 namespace {
 
@@ -78,4 +86,46 @@ TEST(OutputText, EmptyTextStillHasALineOfHeight) {
     ASSERT_NE(empty.tex, nullptr);
     EXPECT_GE(empty.tex->pixelHeight(), 25);
     EXPECT_EQ(empty.tex->pixelAt(0, 0).a, 0);
+}
+
+TEST(OutputText, LabelsTakeTheRenderedSizeAndDrawTheirText) {
+    TtfTextRasterizer ttf;
+    engine::TextRasterizer* previous = engine::TextRasterizer::current();
+    engine::TextRasterizer::install(&ttf);
+    {
+        engine::Label* label = engine::Label::createWithSystemFont("0%", "Arial Rounded MT Bold", 50);
+        label->retain();
+        label->setBold(true);
+        label->setTextColor({0, 0, 255, 255});
+        label->setPosition(200, 100);
+        Owned expected(ttf.render("0%", "Arial Rounded MT Bold", 50, true, {0, 0, 255, 255}));
+        EXPECT_EQ(label->getContentSize(), expected.tex->contentSize());
+
+        auto r = engine::createSoftwareRenderer(400, 200, {400, 200});
+        r->beginFrame({255, 255, 255, 255});
+        label->visit(*r, engine::AffineTransform::identity(), 255);
+        r->endFrame();
+        TempDir dir;
+        ASSERT_TRUE(r->saveFrame(dir.file("label.png")));
+        SDL_Surface* loaded = IMG_Load(dir.file("label.png").c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // Blue ink inside the label's box, none outside it.
+        engine::Rect box = label->worldBoundingBox();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                bool ink = p[0] < 60 && p[1] < 60 && p[2] > 200;
+                bool in = box.containsPoint({x + 0.5f, float(s->h - y) - 0.5f});
+                if (ink) ++(in ? inside : outside);
+            }
+        SDL_FreeSurface(s);
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+        label->release();
+    }
+    engine::ReleasePool::instance().drain();
+    engine::TextRasterizer::install(previous);
 }
