@@ -132,7 +132,7 @@ ScriptResult runScript(Harness& h, std::istream& in) {
         Command c;
         bool has = false;
         std::string why;
-        if (!parse(text, line, c, has, why)) return {2, line, "line " + std::to_string(line) + ": " + why};
+        if (!parse(text, line, c, has, why)) return {2, line, why};
         if (has) cmds.push_back(std::move(c));
     }
     for (const Command& c : cmds) {
@@ -166,11 +166,11 @@ ScriptResult runScript(Harness& h, std::istream& in) {
                 break;
             case Op::Dump:
                 if (!writeJson(c.file, h.dump()))
-                    return {1, c.line, "line " + std::to_string(c.line) + ": cannot write the dump " + c.file};
+                    return {1, c.line, "cannot write the dump " + c.file};
                 break;
             case Op::Shot:
                 if (!h.shot(c.file))
-                    return {1, c.line, "line " + std::to_string(c.line) + ": cannot write the screenshot " + c.file};
+                    return {1, c.line, "cannot write the screenshot " + c.file};
                 break;
             case Op::Quit:
                 return {};

@@ -16,7 +16,7 @@ class Harness;
 struct ScriptResult {
     int exitCode = 0;       // 0 ok, 1 output could not be written, 2 bad line
     int badLine = 0;        // 1-based line number of the bad (or failing) line
-    std::string message;
+    std::string message;    // what is wrong with that line (the caller names the file and line)
 };
 
 ScriptResult runScript(Harness& h, std::istream& in);
