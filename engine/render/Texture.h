@@ -13,7 +13,9 @@ namespace engine {
 
 class Texture : public Ref {
 public:
-    // Takes ownership of the surface (converted to RGBA8888 on the way in).
+    // Both factories return a texture whose one reference belongs to the caller (not
+    // autoreleased): release it when done, or hand it to something that keeps it.
+    // Takes ownership of the surface (converted to RGBA, bytes in that order, on the way in).
     static Texture* createFromSurface(SDL_Surface* surface, std::string name);
     // Magenta-and-black checker standing in for a picture that could not be loaded.
     static Texture* createPlaceholder(std::string name);

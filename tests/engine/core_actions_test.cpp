@@ -245,6 +245,20 @@ TEST_F(ActionsTest, AnimateShowsFramesAndProgressToFillsTheBar) {
     EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
 }
 
+TEST_F(ActionsTest, SpawnEndsWithItsLongestPartAndTargetedActionsMoveAnotherNode) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    bool done = false;
+    double t0 = h.time();
+    node->runAction(Sequence::create({Spawn::create({MoveBy::create(0.2f, {10, 0}), DelayTime::create(0.35f),
+                                                     TargetedAction::create(other, MoveTo::create(0.1f, {7, 7}))}),
+                                      CallFunc::create([&] { done = true; })}));
+    EXPECT_NEAR(runUntil(done), t0 + 0.35, kFrame + 1e-6);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_EQ(other->getPosition(), (Vec2{7, 7}));
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);  // it belonged to `node`
+}
+
 TEST_F(ActionsTest, TimersFireOnTimeAndRepeat) {
     std::vector<double> fired;
     double t0 = h.time();

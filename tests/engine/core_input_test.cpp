@@ -1,6 +1,7 @@
 // Touch routing: order, claiming, swallowing, the switch, buttons, transitions and scroll views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,30 @@ TEST_F(InputTest, BackKeyReachesKeyboardListeners) {
     auto* k = EventListenerKeyboard::create();
     k->onKeyReleased = [&](KeyCode c, Event*) { backs += c == KeyCode::Back; };
     dispatcher().addEventListenerWithSceneGraphPriority(k, scene);
+    h.keyBack();
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(InputTest, DragDeliversItsMovesOverItsTimeAndKeysWaitForTransitions) {
+    Node* n = child(scene);
+    listen(n, "n", true, true);
+    double t0 = h.time();
+    h.drag({0, 0}, {100, 0}, 0.5, 5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "n:moved"), 5);
+    EXPECT_EQ(log.back(), "n:ended");
+    // Down (one frame), 0.5 s of moves, up (one frame).
+    EXPECT_NEAR(h.time() - t0, 0.5 + 2.0 / 60, 1e-6);
+
+    int backs = 0;
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyReleased = [&](KeyCode, Event*) { ++backs; };
+    Scene* next = Scene::create();
+    dispatcher().addEventListenerWithSceneGraphPriority(k, next);
+    Director::instance().replaceScene(TransitionFade::create(0.3f, next));
+    h.step();
+    h.keyBack();
+    EXPECT_EQ(backs, 0);
+    h.advance(0.4);
     h.keyBack();
     EXPECT_EQ(backs, 1);
 }
