@@ -70,7 +70,7 @@ BENCHMARK(BM_BareInterpolationLoop);
 // Prints as usual and keeps each benchmark's CPU time per iteration for the ratio (CPU time, so
 // other work on a shared machine does not skew it).
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> perIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {

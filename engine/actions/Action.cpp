@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/actions/ActionSupport.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressBar.h"
 
 namespace engine {
@@ -36,13 +36,12 @@ float ActionInterval::step(float dt) {
     return 0;
 }
 
-
 namespace {
 
 // ---- instant ----
 
 class InstantAction : public Action {
-public:
+  public:
     float step(float dt) override {
         if (!done_) {
             done_ = true;
@@ -56,7 +55,7 @@ public:
         done_ = false;
     }
 
-protected:
+  protected:
     virtual void execute() = 0;
     bool done_ = false;
 };
@@ -77,10 +76,10 @@ class ToggleAction : public InstantAction {
 };
 
 class PlaceAction : public InstantAction {
-public:
+  public:
     explicit PlaceAction(Vec2 p) : p_(p) {}
 
-private:
+  private:
     void execute() override { target_->setPosition(p_); }
     Action* clone() const override { return cloneOf(*this, new PlaceAction(p_)); }
     Vec2 p_;
@@ -93,10 +92,10 @@ class RemoveSelfAction : public InstantAction {
 };
 
 class CallFuncAction : public InstantAction {
-public:
+  public:
     explicit CallFuncAction(std::function<void()> fn) : fn_(std::move(fn)) {}
 
-private:
+  private:
     void execute() override {
         if (fn_) fn_();
     }
@@ -105,10 +104,10 @@ private:
 };
 
 class CallFuncNAction : public InstantAction {
-public:
+  public:
     explicit CallFuncNAction(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
 
-private:
+  private:
     void execute() override {
         if (fn_) fn_(target_);
     }
@@ -119,14 +118,14 @@ private:
 // ---- interval ----
 
 class DelayAction : public ActionInterval {
-public:
+  public:
     explicit DelayAction(float d) : ActionInterval(d) {}
     void update(float) override {}
     Action* clone() const override { return cloneOf(*this, new DelayAction(duration_)); }
 };
 
 class MoveToAction : public ActionInterval {
-public:
+  public:
     MoveToAction(float d, Vec2 to) : ActionInterval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -135,13 +134,13 @@ public:
     void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
     Action* clone() const override { return cloneOf(*this, new MoveToAction(duration_, to_)); }
 
-private:
+  private:
     Vec2 to_, from_;
 };
 
 // Relative moves add up: two at once on one node both take effect.
 class MoveByAction : public ActionInterval {
-public:
+  public:
     MoveByAction(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -155,12 +154,12 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new MoveByAction(duration_, delta_)); }
 
-private:
+  private:
     Vec2 delta_, from_, prev_;
 };
 
 class ScaleAction : public ActionInterval {
-public:
+  public:
     ScaleAction(float d, float sx, float sy, bool relative)
         : ActionInterval(d), sx_(sx), sy_(sy), relative_(relative) {}
     void startWithTarget(Node* t) override {
@@ -173,14 +172,14 @@ public:
     void update(float t) override { target_->setScale(fx_ + (tx_ - fx_) * t, fy_ + (ty_ - fy_) * t); }
     Action* clone() const override { return cloneOf(*this, new ScaleAction(duration_, sx_, sy_, relative_)); }
 
-private:
+  private:
     float sx_, sy_;
     bool relative_;
     float fx_ = 1, fy_ = 1, tx_ = 1, ty_ = 1;
 };
 
 class RotateToAction : public ActionInterval {
-public:
+  public:
     RotateToAction(float d, float deg) : ActionInterval(d), to_(deg) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -193,12 +192,12 @@ public:
     void update(float t) override { target_->setRotation(from_ + diff_ * t); }
     Action* clone() const override { return cloneOf(*this, new RotateToAction(duration_, to_)); }
 
-private:
+  private:
     float to_, from_ = 0, diff_ = 0;
 };
 
 class RotateByAction : public ActionInterval {
-public:
+  public:
     RotateByAction(float d, float deg) : ActionInterval(d), by_(deg) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -207,12 +206,12 @@ public:
     void update(float t) override { target_->setRotation(from_ + by_ * t); }
     Action* clone() const override { return cloneOf(*this, new RotateByAction(duration_, by_)); }
 
-private:
+  private:
     float by_, from_ = 0;
 };
 
 class FadeToAction : public ActionInterval {
-public:
+  public:
     FadeToAction(float d, uint8_t to) : ActionInterval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -224,20 +223,26 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new FadeToAction(duration_, to_)); }
 
-private:
+  private:
     uint8_t to_, from_ = 255;
 };
 
 // Relative jumps add up like relative moves.
 class JumpByAction : public ActionInterval {
-public:
+  public:
     JumpByAction(float d, Vec2 delta, float height, int jumps, bool absolute)
-        : ActionInterval(d), delta_(delta), height_(height), jumps_(jumps < 1 ? 1 : jumps), absolute_(absolute) {}
+        : ActionInterval(d),
+          delta_(delta),
+          height_(height),
+          jumps_(jumps < 1 ? 1 : jumps),
+          absolute_(absolute) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
         from_ = prev_ = t->getPosition();
-        if (absolute_) move_ = delta_ - from_;
-        else move_ = delta_;
+        if (absolute_)
+            move_ = delta_ - from_;
+        else
+            move_ = delta_;
     }
     void update(float t) override {
         float frac = std::fmod(t * float(jumps_), 1.0f);
@@ -252,7 +257,7 @@ public:
         return cloneOf(*this, new JumpByAction(duration_, delta_, height_, jumps_, absolute_));
     }
 
-private:
+  private:
     Vec2 delta_, move_, from_, prev_;
     float height_;
     int jumps_;
@@ -260,7 +265,7 @@ private:
 };
 
 class BlinkAction : public ActionInterval {
-public:
+  public:
     BlinkAction(float d, int times) : ActionInterval(d), times_(times < 1 ? 1 : times) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -277,30 +282,32 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new BlinkAction(duration_, times_)); }
 
-private:
+  private:
     int times_;
     bool wasVisible_ = true;
 };
 
 class TintToAction : public ActionInterval {
-public:
+  public:
     TintToAction(float d, Color3B to) : ActionInterval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
         from_ = t->getColor();
     }
     void update(float t) override {
-        auto mix = [t](uint8_t a, uint8_t b) { return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t)); };
+        auto mix = [t](uint8_t a, uint8_t b) {
+            return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t));
+        };
         target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
     }
     Action* clone() const override { return cloneOf(*this, new TintToAction(duration_, to_)); }
 
-private:
+  private:
     Color3B to_, from_;
 };
 
 class ProgressToAction : public ActionInterval {
-public:
+  public:
     ProgressToAction(float d, float p) : ActionInterval(d), to_(p) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
@@ -316,7 +323,7 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new ProgressToAction(duration_, to_)); }
 
-private:
+  private:
     float to_, from_ = 0;
     ProgressBar* bar_ = nullptr;
 };
@@ -326,7 +333,7 @@ float animationDuration(const Animation& a) {
 }
 
 class AnimateAction : public ActionInterval {
-public:
+  public:
     explicit AnimateAction(const Animation& a) : ActionInterval(animationDuration(a)), anim_(a) {
         if (anim_.loops == 0) anim_.loops = 1;
     }
@@ -358,7 +365,7 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new AnimateAction(anim_)); }
 
-private:
+  private:
     Animation anim_;
     Sprite* sprite_ = nullptr;
     Texture* original_ = nullptr;
@@ -367,37 +374,81 @@ private:
 
 }  // namespace
 
-Action* Show::create() { return autoreleased(new ShowAction()); }
-Action* Hide::create() { return autoreleased(new HideAction()); }
-Action* ToggleVisibility::create() { return autoreleased(new ToggleAction()); }
-Action* Place::create(Vec2 p) { return autoreleased(new PlaceAction(p)); }
-Action* RemoveSelf::create() { return autoreleased(new RemoveSelfAction()); }
-Action* CallFunc::create(std::function<void()> fn) { return autoreleased(new CallFuncAction(std::move(fn))); }
+Action* Show::create() {
+    return autoreleased(new ShowAction());
+}
+Action* Hide::create() {
+    return autoreleased(new HideAction());
+}
+Action* ToggleVisibility::create() {
+    return autoreleased(new ToggleAction());
+}
+Action* Place::create(Vec2 p) {
+    return autoreleased(new PlaceAction(p));
+}
+Action* RemoveSelf::create() {
+    return autoreleased(new RemoveSelfAction());
+}
+Action* CallFunc::create(std::function<void()> fn) {
+    return autoreleased(new CallFuncAction(std::move(fn)));
+}
 Action* CallFuncN::create(std::function<void(Node*)> fn) {
     return autoreleased(new CallFuncNAction(std::move(fn)));
 }
 
-Action* DelayTime::create(float d) { return autoreleased(new DelayAction(d)); }
-Action* MoveTo::create(float d, Vec2 p) { return autoreleased(new MoveToAction(d, p)); }
-Action* MoveBy::create(float d, Vec2 delta) { return autoreleased(new MoveByAction(d, delta)); }
-Action* ScaleTo::create(float d, float s) { return autoreleased(new ScaleAction(d, s, s, false)); }
-Action* ScaleTo::create(float d, float sx, float sy) { return autoreleased(new ScaleAction(d, sx, sy, false)); }
-Action* ScaleBy::create(float d, float s) { return autoreleased(new ScaleAction(d, s, s, true)); }
-Action* ScaleBy::create(float d, float sx, float sy) { return autoreleased(new ScaleAction(d, sx, sy, true)); }
-Action* RotateTo::create(float d, float degrees) { return autoreleased(new RotateToAction(d, degrees)); }
-Action* RotateBy::create(float d, float degrees) { return autoreleased(new RotateByAction(d, degrees)); }
-Action* FadeTo::create(float d, uint8_t opacity) { return autoreleased(new FadeToAction(d, opacity)); }
-Action* FadeIn::create(float d) { return autoreleased(new FadeToAction(d, 255)); }
-Action* FadeOut::create(float d) { return autoreleased(new FadeToAction(d, 0)); }
+Action* DelayTime::create(float d) {
+    return autoreleased(new DelayAction(d));
+}
+Action* MoveTo::create(float d, Vec2 p) {
+    return autoreleased(new MoveToAction(d, p));
+}
+Action* MoveBy::create(float d, Vec2 delta) {
+    return autoreleased(new MoveByAction(d, delta));
+}
+Action* ScaleTo::create(float d, float s) {
+    return autoreleased(new ScaleAction(d, s, s, false));
+}
+Action* ScaleTo::create(float d, float sx, float sy) {
+    return autoreleased(new ScaleAction(d, sx, sy, false));
+}
+Action* ScaleBy::create(float d, float s) {
+    return autoreleased(new ScaleAction(d, s, s, true));
+}
+Action* ScaleBy::create(float d, float sx, float sy) {
+    return autoreleased(new ScaleAction(d, sx, sy, true));
+}
+Action* RotateTo::create(float d, float degrees) {
+    return autoreleased(new RotateToAction(d, degrees));
+}
+Action* RotateBy::create(float d, float degrees) {
+    return autoreleased(new RotateByAction(d, degrees));
+}
+Action* FadeTo::create(float d, uint8_t opacity) {
+    return autoreleased(new FadeToAction(d, opacity));
+}
+Action* FadeIn::create(float d) {
+    return autoreleased(new FadeToAction(d, 255));
+}
+Action* FadeOut::create(float d) {
+    return autoreleased(new FadeToAction(d, 0));
+}
 Action* JumpTo::create(float d, Vec2 p, float height, int jumps) {
     return autoreleased(new JumpByAction(d, p, height, jumps, true));
 }
 Action* JumpBy::create(float d, Vec2 delta, float height, int jumps) {
     return autoreleased(new JumpByAction(d, delta, height, jumps, false));
 }
-Action* Blink::create(float d, int times) { return autoreleased(new BlinkAction(d, times)); }
-Action* TintTo::create(float d, Color3B c) { return autoreleased(new TintToAction(d, c)); }
-Action* ProgressTo::create(float d, float percent) { return autoreleased(new ProgressToAction(d, percent)); }
-Action* Animate::create(const Animation& anim) { return autoreleased(new AnimateAction(anim)); }
+Action* Blink::create(float d, int times) {
+    return autoreleased(new BlinkAction(d, times));
+}
+Action* TintTo::create(float d, Color3B c) {
+    return autoreleased(new TintToAction(d, c));
+}
+Action* ProgressTo::create(float d, float percent) {
+    return autoreleased(new ProgressToAction(d, percent));
+}
+Action* Animate::create(const Animation& anim) {
+    return autoreleased(new AnimateAction(anim));
+}
 
 }  // namespace engine

@@ -35,7 +35,7 @@ void releaseAll(std::vector<Action*>& v) {
 // One after another. Time left over when one ends goes straight into the next, so a chain of
 // N actions ends when the sum of their durations has passed, not N frames later.
 class SequenceAction : public Action {
-public:
+  public:
     explicit SequenceAction(std::vector<Action*> list) : list_(std::move(list)) {}
     ~SequenceAction() override { releaseAll(list_); }
 
@@ -91,7 +91,7 @@ public:
         return cloneOf(*this, new SequenceAction(std::move(copies)));
     }
 
-private:
+  private:
     void setCurrent() {
         current_ = cur_ < list_.size() ? list_[cur_] : nullptr;
         currentInterval_ = dynamic_cast<ActionInterval*>(current_);
@@ -105,7 +105,7 @@ private:
 
 // All at once; ends with the longest.
 class SpawnAction : public Action {
-public:
+  public:
     explicit SpawnAction(std::vector<Action*> list) : list_(std::move(list)), done_(list_.size(), false) {}
     ~SpawnAction() override { releaseAll(list_); }
 
@@ -157,7 +157,7 @@ public:
         return cloneOf(*this, new SpawnAction(std::move(copies)));
     }
 
-private:
+  private:
     std::vector<Action*> list_;
     std::vector<bool> done_;
     size_t remaining_ = 0;
@@ -166,7 +166,7 @@ private:
 
 // times < 0: without end.
 class RepeatAction : public Action {
-public:
+  public:
     RepeatAction(Action* inner, int times) : inner_(inner), times_(times) { inner_->retain(); }
     ~RepeatAction() override { inner_->release(); }
 
@@ -206,7 +206,7 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new RepeatAction(inner_->clone(), times_)); }
 
-private:
+  private:
     Action* inner_;
     int times_;
     int count_ = 0;
@@ -214,7 +214,7 @@ private:
 };
 
 class TargetedActionImpl : public Action {
-public:
+  public:
     TargetedActionImpl(Node* other, Action* inner) : other_(other), inner_(inner) {
         if (other_) other_->retain();
         inner_->retain();
@@ -239,7 +239,7 @@ public:
     float getDuration() const override { return inner_->getDuration(); }
     Action* clone() const override { return cloneOf(*this, new TargetedActionImpl(other_, inner_->clone())); }
 
-private:
+  private:
     Node* other_;
     Action* inner_;
 };
@@ -251,10 +251,13 @@ using Curve = float (*)(float t, float param);
 // Fixed-duration actions are eased directly; a composite (a sequence, say) is driven by warping
 // its clock, so it still runs its parts in order.
 class EaseAction : public ActionInterval {
-public:
+  public:
     EaseAction(Action* inner, Curve curve, float param)
-        : ActionInterval(inner->getDuration()), inner_(inner), interval_(dynamic_cast<ActionInterval*>(inner)),
-          curve_(curve), param_(param) {
+        : ActionInterval(inner->getDuration()),
+          inner_(inner),
+          interval_(dynamic_cast<ActionInterval*>(inner)),
+          curve_(curve),
+          param_(param) {
         inner_->retain();
     }
     ~EaseAction() override { inner_->release(); }
@@ -282,7 +285,7 @@ public:
     }
     Action* clone() const override { return cloneOf(*this, new EaseAction(inner_->clone(), curve_, param_)); }
 
-private:
+  private:
     Action* inner_;
     ActionInterval* interval_;
     Curve curve_;
@@ -290,26 +293,39 @@ private:
     float innerTime_ = 0;
 };
 
-Action* ease(Action* a, Curve c, float param = 0) { return a ? autoreleased(new EaseAction(a, c, param)) : nullptr; }
+Action* ease(Action* a, Curve c, float param = 0) {
+    return a ? autoreleased(new EaseAction(a, c, param)) : nullptr;
+}
 
 }  // namespace
 
-Action* Sequence::create(ActionList actions) { return autoreleased(new SequenceAction(retainAll(actions))); }
-Action* Spawn::create(ActionList actions) { return autoreleased(new SpawnAction(retainAll(actions))); }
-Action* Repeat::create(Action* a, int times) { return a ? autoreleased(new RepeatAction(a, times)) : nullptr; }
-Action* RepeatForever::create(Action* a) { return a ? autoreleased(new RepeatAction(a, -1)) : nullptr; }
+Action* Sequence::create(ActionList actions) {
+    return autoreleased(new SequenceAction(retainAll(actions)));
+}
+Action* Spawn::create(ActionList actions) {
+    return autoreleased(new SpawnAction(retainAll(actions)));
+}
+Action* Repeat::create(Action* a, int times) {
+    return a ? autoreleased(new RepeatAction(a, times)) : nullptr;
+}
+Action* RepeatForever::create(Action* a) {
+    return a ? autoreleased(new RepeatAction(a, -1)) : nullptr;
+}
 Action* TargetedAction::create(Node* target, Action* a) {
     return a ? autoreleased(new TargetedActionImpl(target, a)) : nullptr;
 }
 
 Action* EaseIn::create(Action* a, float rate) {
-    return ease(a, [](float t, float r) { return easing::in(t, r); }, rate);
+    return ease(
+        a, [](float t, float r) { return easing::in(t, r); }, rate);
 }
 Action* EaseOut::create(Action* a, float rate) {
-    return ease(a, [](float t, float r) { return easing::out(t, r); }, rate);
+    return ease(
+        a, [](float t, float r) { return easing::out(t, r); }, rate);
 }
 Action* EaseInOut::create(Action* a, float rate) {
-    return ease(a, [](float t, float r) { return easing::inOut(t, r); }, rate);
+    return ease(
+        a, [](float t, float r) { return easing::inOut(t, r); }, rate);
 }
 Action* EaseSineIn::create(Action* a) {
     return ease(a, [](float t, float) { return easing::sineIn(t); });
@@ -330,7 +346,8 @@ Action* EaseBackInOut::create(Action* a) {
     return ease(a, [](float t, float) { return easing::backInOut(t); });
 }
 Action* EaseElasticOut::create(Action* a, float period) {
-    return ease(a, [](float t, float p) { return easing::elasticOut(t, p); }, period);
+    return ease(
+        a, [](float t, float p) { return easing::elasticOut(t, p); }, period);
 }
 Action* EaseBounceOut::create(Action* a) {
     return ease(a, [](float t, float) { return easing::bounceOut(t); });
@@ -343,17 +360,29 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;
 }  // namespace
 
-float in(float t, float rate) { return std::pow(t, rate); }
-float out(float t, float rate) { return std::pow(t, 1.0f / rate); }
+float in(float t, float rate) {
+    return std::pow(t, rate);
+}
+float out(float t, float rate) {
+    return std::pow(t, 1.0f / rate);
+}
 float inOut(float t, float rate) {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate);
     return 1.0f - 0.5f * std::pow(2 - t, rate);
 }
-float sineIn(float t) { return 1 - std::cos(t * kPi / 2); }
-float sineOut(float t) { return std::sin(t * kPi / 2); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
-float backIn(float t) { return t * t * ((kBack + 1) * t - kBack); }
+float sineIn(float t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+float sineOut(float t) {
+    return std::sin(t * kPi / 2);
+}
+float sineInOut(float t) {
+    return -0.5f * (std::cos(kPi * t) - 1);
+}
+float backIn(float t) {
+    return t * t * ((kBack + 1) * t - kBack);
+}
 float backOut(float t) {
     t -= 1;
     return t * t * ((kBack + 1) * t + kBack) + 1;

@@ -19,6 +19,8 @@ T* cloneOf(const Action& from, T* fresh) {
     return autoreleased(fresh);
 }
 
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
 }  // namespace engine::detail

@@ -9,7 +9,9 @@ std::mt19937_64& randomEngine() {
     return gen;
 }
 
-void seedRandom(uint64_t seed) { randomEngine().seed(seed); }
+void seedRandom(uint64_t seed) {
+    randomEngine().seed(seed);
+}
 
 int randomInt(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
@@ -18,7 +20,8 @@ int randomInt(int lo, int hi) {
     uint64_t span = uint64_t(int64_t(hi) - int64_t(lo)) + 1;
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t v;
-    do v = randomEngine()(); while (v >= limit);
+    do v = randomEngine()();
+    while (v >= limit);
     return int(int64_t(lo) + int64_t(v % span));
 }
 
@@ -27,6 +30,8 @@ float random01() {
     return float(randomEngine()() >> 40) * (1.0f / 16777216.0f);
 }
 
-float randomMinus1To1() { return random01() * 2.0f - 1.0f; }
+float randomMinus1To1() {
+    return random01() * 2.0f - 1.0f;
+}
 
 }  // namespace engine

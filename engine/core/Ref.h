@@ -9,7 +9,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     void retain() { ++refs_; }
@@ -19,22 +19,22 @@ public:
 
     virtual ~Ref() = default;
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     uint32_t refs_ = 1;
 };
 
 // The end-of-frame release pool (the Director drains it after drawing).
 class ReleasePool {
-public:
+  public:
     static ReleasePool& instance();
     void add(Ref* r) { pending_.push_back(r); }
     void drain();  // releases everything added so far, including what draining adds
     size_t size() const { return pending_.size(); }
 
-private:
+  private:
     std::vector<Ref*> pending_;
 };
 

@@ -22,7 +22,9 @@ struct OwnerWalker {
 };
 
 namespace {
-void collectOwners(Node* n, std::vector<Node*>& out) { OwnerWalker::walk(n, out); }
+void collectOwners(Node* n, std::vector<Node*>& out) {
+    OwnerWalker::walk(n, out);
+}
 }  // namespace
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
@@ -79,7 +81,9 @@ void EventDispatcher::queueTouch(TouchPhase phase, Vec2 designLocation) {
     queue_.push_back({false, phase, designLocation, KeyCode::Unknown, false});
 }
 
-void EventDispatcher::queueKey(KeyCode key, bool pressed) { queue_.push_back({true, TouchPhase::Began, {}, key, pressed}); }
+void EventDispatcher::queueKey(KeyCode key, bool pressed) {
+    queue_.push_back({true, TouchPhase::Began, {}, key, pressed});
+}
 
 void EventDispatcher::deliverQueued() {
     if (queue_.empty()) return;
@@ -87,8 +91,10 @@ void EventDispatcher::deliverQueued() {
     delivering_.clear();
     delivering_.swap(queue_);
     for (const Item& it : delivering_) {
-        if (it.isKey) dispatchKey(it.key, it.pressed);
-        else dispatchTouch(it.phase, it.loc);
+        if (it.isKey)
+            dispatchKey(it.key, it.pressed);
+        else
+            dispatchTouch(it.phase, it.loc);
     }
     delivering_.clear();
 }
@@ -164,7 +170,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 loc) {
     touch_.setTouchInfo(0, loc, false);
     const bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     std::vector<EventListenerTouchOneByOne*> holders;
-    if (ends) holders.swap(claimed_);
+    if (ends)
+        holders.swap(claimed_);
     else
         for (auto* l : claimed_) {
             l->retain();

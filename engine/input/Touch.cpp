@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Vec2 Touch::getLocationInView() const { return {location_.x, Director::instance().getWinSize().height - location_.y}; }
+Vec2 Touch::getLocationInView() const {
+    return {location_.x, Director::instance().getWinSize().height - location_.y};
+}
 
 void Touch::setTouchInfo(int id, Vec2 designLocation, bool first) {
     id_ = id;

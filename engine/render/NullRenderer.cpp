@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class NullTarget : public RenderTarget {
-public:
+  public:
     NullTarget(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
@@ -18,7 +18,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int w_, h_;
 };
 
@@ -29,7 +29,9 @@ void NullRenderer::beginFrame(Color4B) {
     depth_ = 0;
 }
 
-void NullRenderer::drawQuad(const Texture*, const Quad&, Color4B, BlendMode) { ++stats_.quads; }
+void NullRenderer::drawQuad(const Texture*, const Quad&, Color4B, BlendMode) {
+    ++stats_.quads;
+}
 
 void NullRenderer::fillQuad(const Quad&, Color4B color) {
     ++stats_.fills;
@@ -55,6 +57,8 @@ bool NullRenderer::saveFrame(const std::string& path) {
     return false;
 }
 
-std::unique_ptr<Renderer> createNullRenderer(Size designSize) { return std::make_unique<NullRenderer>(designSize); }
+std::unique_ptr<Renderer> createNullRenderer(Size designSize) {
+    return std::make_unique<NullRenderer>(designSize);
+}
 
 }  // namespace engine

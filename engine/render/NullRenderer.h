@@ -6,7 +6,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(Size design) : design_(design) {}
 
     void setDesignSize(Size design) override { design_ = design; }
@@ -36,7 +36,7 @@ public:
     int frames() const { return frames_; }
     int clipDepth() const { return depth_; }
 
-private:
+  private:
     Size design_;
     FrameStats stats_;
     int depth_ = 0;

@@ -15,9 +15,13 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
-void TextureCache::setSearchPath(std::string assetsDir) { dir_ = std::move(assetsDir); }
+void TextureCache::setSearchPath(std::string assetsDir) {
+    dir_ = std::move(assetsDir);
+}
 
 namespace {
 // Pictures are named by bare file name; anything that could walk out of the assets folder is
@@ -43,13 +47,15 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     } else {
         std::string path = dir_.empty() ? fileName : dir_ + "/" + fileName;
         SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), IMG_GetError());
+        if (!s)
+            log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), IMG_GetError());
         else if (s->w <= 0 || s->h <= 0) {
             log("cannot load picture \"%s\" (%s): empty picture", fileName.c_str(), path.c_str());
             SDL_FreeSurface(s);
         } else {
             tex = Texture::createFromSurface(s, fileName);
-            if (!tex) log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), SDL_GetError());
+            if (!tex)
+                log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), SDL_GetError());
         }
     }
     // The placeholder is cached under the name too, so a missing file is reported once.

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { clear(); }
+ActionManager::~ActionManager() {
+    clear();
+}
 
 void ActionManager::beginFrame() {
     ++frame_;
@@ -111,6 +113,7 @@ void ActionManager::update(float dt) {
         // No reference kept across step(): callbacks may add entries and move the vector.
         if (entries_[i].dead || entries_[i].born >= frame_ || !entries_[i].target->isRunning()) continue;
         Action* a = entries_[i].action;
+        if (observer_) observer_(entries_[i].target);
         a->step(dt);
         if (!entries_[i].dead && a->isDone()) markDead(entries_[i]);
     }

@@ -28,19 +28,31 @@ Director& Director::instance() {
     return *d;
 }
 
-Director::Director() : impl_(std::make_unique<Impl>()) { EventLog::instance().setClock(&time_); }
+Director::Director() : impl_(std::make_unique<Impl>()) {
+    EventLog::instance().setClock(&time_);
+}
 
-EventDispatcher& Director::getEventDispatcher() { return impl_->dispatcher; }
-Scheduler& Director::getScheduler() { return impl_->scheduler; }
-ActionManager& Director::getActionManager() { return impl_->actions; }
+EventDispatcher& Director::getEventDispatcher() {
+    return impl_->dispatcher;
+}
+Scheduler& Director::getScheduler() {
+    return impl_->scheduler;
+}
+ActionManager& Director::getActionManager() {
+    return impl_->actions;
+}
 
-bool Director::isTransitionRunning() const { return impl_->transition != nullptr; }
+bool Director::isTransitionRunning() const {
+    return impl_->transition != nullptr;
+}
 
 Scene* Director::getCurrentScene() const {
     return impl_->transition ? impl_->transition->inScene() : running_;
 }
 
-Scene* Director::getOutgoingScene() const { return impl_->transition ? impl_->outScene : nullptr; }
+Scene* Director::getOutgoingScene() const {
+    return impl_->transition ? impl_->outScene : nullptr;
+}
 
 std::string Director::sceneName(const Scene* s) {
     if (!s) return "";
@@ -78,7 +90,9 @@ void Director::replaceScene(Scene* s) {
     next_ = s;
 }
 
-void Director::replaceScene(Transition* t) { replaceScene(static_cast<Scene*>(t)); }
+void Director::replaceScene(Transition* t) {
+    replaceScene(static_cast<Scene*>(t));
+}
 
 void Director::setNextScene() {
     Scene* next = next_;  // its reference is ours now
@@ -94,7 +108,8 @@ void Director::setNextScene() {
         t->onEnter();
         t->inScene()->onEnter();
         impl_->dispatcher.setBlocked(true);
-        EventLog::instance().record("scene", {{"scene", sceneName(t->inScene())}, {"transition", t->engineType()}});
+        EventLog::instance().record("scene",
+                                    {{"scene", sceneName(t->inScene())}, {"transition", t->engineType()}});
         return;
     }
     Scene* old = running_;
@@ -162,8 +177,12 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-void Director::stopAnimation() { animating_ = false; }
-void Director::startAnimation() { animating_ = true; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
+void Director::startAnimation() {
+    animating_ = true;
+}
 
 void Director::end() {
     if (!ending_) EventLog::instance().record("quit");

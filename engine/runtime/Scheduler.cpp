@@ -11,16 +11,18 @@ struct Scheduler::Timer {
     Callback cb;
     std::string key;
     double interval;
-    double nextAt;       // owner's timer clock value of the next firing
-    double clock = 0;    // time this timer has run (only while its node is in the running scene)
+    double nextAt;     // owner's timer clock value of the next firing
+    double clock = 0;  // time this timer has run (only while its node is in the running scene)
     double lastFire = 0;
-    unsigned repeat;     // extra firings after the first
+    unsigned repeat;  // extra firings after the first
     unsigned fired = 0;
     uint64_t born;
     bool dead = false;
 };
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::beginFrame() {
     ++frame_;
@@ -119,6 +121,7 @@ void Scheduler::update(float dt) {
             }
             // The callback may unschedule (or replace) this very timer; the object lives until
             // compact(), and its callback is never reassigned.
+            if (observer_) observer_(t->owner);
             t->cb(since);
             if (t->interval <= 0) break;
         }
@@ -126,7 +129,10 @@ void Scheduler::update(float dt) {
     const size_t m = updates_.size();
     for (size_t i = 0; i < m; ++i) {
         Node* node = updates_[i];
-        if (node && node->isRunning()) node->update(dt);
+        if (node && node->isRunning()) {
+            if (observer_) observer_(node);
+            node->update(dt);
+        }
     }
     updating_ = false;
     compact();

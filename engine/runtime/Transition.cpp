@@ -36,7 +36,9 @@ void drawScene(Renderer& r, Scene* s, uint8_t opacity = 255) {
     if (s && opacity > 0) s->visit(r, AffineTransform::identity(), opacity);
 }
 
-Size screen() { return Director::instance().getWinSize(); }
+Size screen() {
+    return Director::instance().getWinSize();
+}
 
 template <class T>
 Transition* make(T* t) {
@@ -45,7 +47,7 @@ Transition* make(T* t) {
 }
 
 class FadeThrough : public Transition {
-public:
+  public:
     FadeThrough(float d, Scene* s, Color3B via) : Transition(d, s), via_(via) {}
     const char* engineType() const override { return "TransitionFade"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
@@ -56,7 +58,7 @@ public:
         if (a > 0) r.fillQuad(rectQuad({0, 0, screen().width, screen().height}), {via_.r, via_.g, via_.b, a});
     }
 
-private:
+  private:
     Color3B via_;
 };
 
@@ -71,7 +73,7 @@ struct Grid {
 };
 
 class FadeTiles : public Transition {
-public:
+  public:
     FadeTiles(float d, Scene* s) : Transition(d, s) {}
     const char* engineType() const override { return "TransitionFadeTR"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
@@ -95,11 +97,12 @@ public:
 };
 
 class TurnOffTiles : public Transition {
-public:
+  public:
     TurnOffTiles(float d, Scene* s) : Transition(d, s), order_(size_t(kGrid.cols * kGrid.rows)) {
         // The order is drawn once, from the shared generator, so a seed replays it.
         std::iota(order_.begin(), order_.end(), 0);
-        for (size_t i = order_.size() - 1; i > 0; --i) std::swap(order_[i], order_[size_t(randomInt(0, int(i)))]);
+        for (size_t i = order_.size() - 1; i > 0; --i)
+            std::swap(order_[i], order_[size_t(randomInt(0, int(i)))]);
     }
     const char* engineType() const override { return "TransitionTurnOffTiles"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
@@ -117,7 +120,7 @@ public:
     // Tile k (row-major from the bottom-left) turns off as the k-th of this order.
     const std::vector<int>& order() const { return order_; }
 
-private:
+  private:
     static constexpr Grid kGrid{12, 7};
     void drawTile(Renderer& r, int idx, Scene* s) {
         r.pushClip(kGrid.cell(idx % kGrid.cols, idx / kGrid.cols));
@@ -128,7 +131,7 @@ private:
 };
 
 class CentreOut : public Transition {
-public:
+  public:
     CentreOut(float d, Scene* s) : Transition(d, s) {}
     const char* engineType() const override { return "TransitionProgressInOut"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
@@ -147,7 +150,9 @@ public:
 Transition* TransitionFade::create(float d, Scene* s, Color3B via) {
     return s ? make(new FadeThrough(d, s, via)) : nullptr;
 }
-Transition* TransitionFadeTR::create(float d, Scene* s) { return s ? make(new FadeTiles(d, s)) : nullptr; }
+Transition* TransitionFadeTR::create(float d, Scene* s) {
+    return s ? make(new FadeTiles(d, s)) : nullptr;
+}
 Transition* TransitionTurnOffTiles::create(float d, Scene* s) {
     return s ? make(new TurnOffTiles(d, s)) : nullptr;
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return makeNode<Layer>(); }
+Layer* Layer::create() {
+    return makeNode<Layer>();
+}
 
 bool Layer::init() {
     anchor_ = {0, 0};
@@ -13,7 +15,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create(Color4B color) { return makeNode<LayerColor>(color); }
+LayerColor* LayerColor::create(Color4B color) {
+    return makeNode<LayerColor>(color);
+}
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
     LayerColor* l = makeNode<LayerColor>(color);

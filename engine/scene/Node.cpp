@@ -22,7 +22,9 @@ namespace {
 uint64_t nextArrival = 0;
 }
 
-Node* Node::create() { return makeNode<Node>(); }
+Node* Node::create() {
+    return makeNode<Node>();
+}
 
 Node::Node() = default;
 
@@ -50,9 +52,12 @@ std::string Node::gameClass() const {
     size_t cut = 0;
     for (size_t i = 0; i + 1 < full.size(); ++i) {
         char ch = full[i];
-        if (ch == '<' || ch == '(') ++depth;
-        else if (ch == '>' || ch == ')') --depth;
-        else if (depth == 0 && ch == ':' && full[i + 1] == ':') cut = i + 2;
+        if (ch == '<' || ch == '(')
+            ++depth;
+        else if (ch == '>' || ch == ')')
+            --depth;
+        else if (depth == 0 && ch == ':' && full[i + 1] == ':')
+            cut = i + 2;
     }
     return full.substr(cut);
 }
@@ -140,8 +145,9 @@ void Node::sortChildrenIfNeeded() const {
     for (size_t i = 1; i < children_.size(); ++i) {
         Node* n = children_[i];
         size_t j = i;
-        while (j > 0 && (children_[j - 1]->z_ > n->z_ ||
-                         (children_[j - 1]->z_ == n->z_ && children_[j - 1]->orderOfArrival_ > n->orderOfArrival_))) {
+        while (j > 0 &&
+               (children_[j - 1]->z_ > n->z_ ||
+                (children_[j - 1]->z_ == n->z_ && children_[j - 1]->orderOfArrival_ > n->orderOfArrival_))) {
             children_[j] = children_[j - 1];
             --j;
         }
@@ -204,11 +210,17 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
@@ -282,7 +294,9 @@ void Node::unscheduleAllCallbacks() {
     if (hasTimers_ || updateScheduled_) Director::instance().getScheduler().unscheduleAll(this);
 }
 
-void Node::scheduleUpdate() { Director::instance().getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::instance().getScheduler().scheduleUpdate(this);
+}
 
 void Node::unscheduleUpdate() {
     if (updateScheduled_) Director::instance().getScheduler().unscheduleUpdate(this);

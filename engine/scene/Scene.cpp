@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene* Scene::create() { return makeNode<Scene>(); }
+Scene* Scene::create() {
+    return makeNode<Scene>();
+}
 
 bool Scene::init() {
     anchor_ = {0, 0};

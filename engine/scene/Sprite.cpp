@@ -9,13 +9,17 @@ namespace {
 const std::string kNoFile;
 }
 
-Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+Sprite::Sprite() {
+    anchor_ = {0.5f, 0.5f};
+}
 
 Sprite::~Sprite() {
     if (texture_) texture_->release();
 }
 
-Sprite* Sprite::create() { return makeNode<Sprite>(); }
+Sprite* Sprite::create() {
+    return makeNode<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& fileName) {
     Sprite* s = makeNode<Sprite>();
@@ -44,7 +48,9 @@ void Sprite::setTexture(Texture* tex) {
     setContentSize(tex ? tex->contentSize() : Size{0, 0});
 }
 
-const std::string& Sprite::getFileName() const { return texture_ ? texture_->name() : kNoFile; }
+const std::string& Sprite::getFileName() const {
+    return texture_ ? texture_->name() : kNoFile;
+}
 
 void Sprite::draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpacity) {
     if (!texture_ || drawnOpacity == 0) return;

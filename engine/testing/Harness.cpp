@@ -67,8 +67,10 @@ Harness::Harness(Options o) : opts_(std::move(o)), impl_(std::make_unique<Impl>(
     Size design = px.width >= px.height ? Size{1400, 768} : Size{768, 1400};
     if (opts_.softwareRenderer) {
         impl_->renderer = createSoftwareRenderer(int(px.width), int(px.height), design);
-        if (impl_->renderer) installDefaultTextRasterizer();
-        else log("no software renderer: screenshots will fail");
+        if (impl_->renderer)
+            installDefaultTextRasterizer();
+        else
+            log("no software renderer: screenshots will fail");
     }
     if (!impl_->renderer) impl_->renderer = createNullRenderer(design);
     d.setFrameSize(px);
@@ -99,12 +101,16 @@ void Harness::advance(double seconds) {
     step(int(std::ceil(seconds / double(kStep) - 1e-6)));
 }
 
-double Harness::time() const { return Director::instance().getTotalTime(); }
+double Harness::time() const {
+    return Director::instance().getTotalTime();
+}
 
 // ---- input: each injection is delivered at the start of the next frame, which is stepped ----
 
 namespace {
-EventDispatcher& dispatcher() { return Director::instance().getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return Director::instance().getEventDispatcher();
+}
 }  // namespace
 
 void Harness::touchDown(Vec2 p) {
@@ -152,14 +158,18 @@ void Harness::keyBack() {
 
 void Harness::background() {
     EventLog::instance().record("lifecycle", {{"state", "background"}});
-    if (Application* app = Application::instance()) app->applicationDidEnterBackground();
-    else Director::instance().stopAnimation();
+    if (Application* app = Application::instance())
+        app->applicationDidEnterBackground();
+    else
+        Director::instance().stopAnimation();
 }
 
 void Harness::foreground() {
     EventLog::instance().record("lifecycle", {{"state", "foreground"}});
-    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-    else Director::instance().startAnimation();
+    if (Application* app = Application::instance())
+        app->applicationWillEnterForeground();
+    else
+        Director::instance().startAnimation();
 }
 
 // ---- queries ----
@@ -208,7 +218,9 @@ std::vector<Node*> Harness::findByPicture(const std::string& file) const {
     return findAll([&](Node* n) { return !isButtonRenderer(n) && pictureOf(n) == file; });
 }
 
-std::string Harness::sceneClass() const { return Director::sceneName(Director::instance().getCurrentScene()); }
+std::string Harness::sceneClass() const {
+    return Director::sceneName(Director::instance().getCurrentScene());
+}
 
 // ---- output ----
 
@@ -284,6 +296,8 @@ bool Harness::logContains(const std::string& text) const {
     return false;
 }
 
-Renderer* Harness::renderer() const { return impl_->renderer.get(); }
+Renderer* Harness::renderer() const {
+    return impl_->renderer.get();
+}
 
 }  // namespace engine

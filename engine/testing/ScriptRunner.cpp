@@ -43,7 +43,8 @@ bool parse(std::string text, int line, Command& c, bool& has, std::string& why) 
     const std::string& cmd = w[0];
     auto args = [&](size_t lo, size_t hi) {
         if (w.size() - 1 < lo || w.size() - 1 > hi) {
-            why = "'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi)) +
+            why = "'" + cmd + "' takes " +
+                  (lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi)) +
                   " argument(s), got " + std::to_string(w.size() - 1);
             return false;
         }
@@ -165,12 +166,10 @@ ScriptResult runScript(Harness& h, std::istream& in) {
                 h.foreground();
                 break;
             case Op::Dump:
-                if (!writeJson(c.file, h.dump()))
-                    return {1, c.line, "cannot write the dump " + c.file};
+                if (!writeJson(c.file, h.dump())) return {1, c.line, "cannot write the dump " + c.file};
                 break;
             case Op::Shot:
-                if (!h.shot(c.file))
-                    return {1, c.line, "cannot write the screenshot " + c.file};
+                if (!h.shot(c.file)) return {1, c.line, "cannot write the screenshot " + c.file};
                 break;
             case Op::Quit:
                 return {};

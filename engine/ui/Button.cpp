@@ -65,7 +65,9 @@ void Button::loadTextureNormal(const std::string& picture) {
     normal_->setPosition(contentSize_.width / 2, contentSize_.height / 2);
 }
 
-const std::string& Button::getNormalFile() const { return normalFile_; }
+const std::string& Button::getNormalFile() const {
+    return normalFile_;
+}
 
 bool Button::visibleInTree() const {
     for (const Node* n = this; n; n = n->getParent())

@@ -17,8 +17,12 @@ size_t codepoints(const std::string& s, size_t from, size_t to) {
 }
 }  // namespace
 
-void TextRasterizer::install(TextRasterizer* r) { installed = r; }
-TextRasterizer* TextRasterizer::current() { return installed; }
+void TextRasterizer::install(TextRasterizer* r) {
+    installed = r;
+}
+TextRasterizer* TextRasterizer::current() {
+    return installed;
+}
 
 Label::Label(std::string text, std::string font, float size)
     : text_(std::move(text)), font_(std::move(font)), size_(size) {

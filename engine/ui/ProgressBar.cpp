@@ -8,13 +8,17 @@
 
 namespace engine {
 
-ProgressBar::ProgressBar(std::string picture) : file_(std::move(picture)) { anchor_ = {0.5f, 0.5f}; }
+ProgressBar::ProgressBar(std::string picture) : file_(std::move(picture)) {
+    anchor_ = {0.5f, 0.5f};
+}
 
 ProgressBar::~ProgressBar() {
     if (texture_) texture_->release();
 }
 
-ProgressBar* ProgressBar::create(const std::string& picture) { return makeNode<ProgressBar>(picture); }
+ProgressBar* ProgressBar::create(const std::string& picture) {
+    return makeNode<ProgressBar>(picture);
+}
 
 bool ProgressBar::init() {
     if (!file_.empty()) {
@@ -25,9 +29,13 @@ bool ProgressBar::init() {
     return true;
 }
 
-void ProgressBar::setPercentage(float p) { percent_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float p) {
+    percent_ = std::clamp(p, 0.0f, 100.0f);
+}
 
-const std::string& ProgressBar::getFileName() const { return file_; }
+const std::string& ProgressBar::getFileName() const {
+    return file_;
+}
 
 void ProgressBar::draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpacity) {
     if (!texture_ || drawnOpacity == 0 || percent_ <= 0) return;

@@ -18,7 +18,9 @@ constexpr float kSpring = 12.0f;  // bounce-back rate, per second
 constexpr float kRubber = 0.5f;   // how much of a drag past the end moves the content
 }  // namespace
 
-ScrollView* ScrollView::create() { return makeNode<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return makeNode<ScrollView>();
+}
 
 ScrollView::~ScrollView() {
     if (tapped_) tapped_->Node::release();
@@ -110,17 +112,25 @@ void ScrollView::setInnerContainerSize(Size inner) {
     jumpToTop();
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-void ScrollView::addChildToInner(Node* child, int z) { inner_->addChild(child, z); }
+void ScrollView::addChildToInner(Node* child, int z) {
+    inner_->addChild(child, z);
+}
 
 // Vertical: the inner container's y, from (view - inner) at the top to 0 at the bottom.
 // Horizontal: its x, from 0 at the start to (view - inner) at the end.
-float ScrollView::axisPos() const { return vertical() ? inner_->getPositionY() : inner_->getPositionX(); }
+float ScrollView::axisPos() const {
+    return vertical() ? inner_->getPositionY() : inner_->getPositionX();
+}
 
 void ScrollView::setAxisPos(float v) {
-    if (vertical()) inner_->setPositionY(v);
-    else inner_->setPositionX(v);
+    if (vertical())
+        inner_->setPositionY(v);
+    else
+        inner_->setPositionX(v);
 }
 
 float ScrollView::minPos() const {
@@ -128,7 +138,9 @@ float ScrollView::minPos() const {
     return vertical() ? contentSize_.height - in.height : contentSize_.width - in.width;
 }
 
-float ScrollView::maxPos() const { return 0; }
+float ScrollView::maxPos() const {
+    return 0;
+}
 
 void ScrollView::jumpToTop() {
     setAxisPos(vertical() ? minPos() : 0);
@@ -136,7 +148,9 @@ void ScrollView::jumpToTop() {
     moving_ = false;
 }
 
-float ScrollView::scrollOffset() const { return vertical() ? axisPos() - minPos() : -axisPos(); }
+float ScrollView::scrollOffset() const {
+    return vertical() ? axisPos() - minPos() : -axisPos();
+}
 
 void ScrollView::scrollBy(float d) {
     float pos = axisPos();
@@ -184,7 +198,9 @@ bool ScrollView::visibleInTree() const {
     return true;
 }
 
-Rect ScrollView::viewRectInWorld() const { return worldBoundingBox(); }
+Rect ScrollView::viewRectInWorld() const {
+    return worldBoundingBox();
+}
 
 namespace {
 Button* frontButton(Node* n, Vec2 world) {
@@ -198,7 +214,9 @@ Button* frontButton(Node* n, Vec2 world) {
 }
 }  // namespace
 
-Button* ScrollView::buttonAt(Vec2 world) const { return frontButton(inner_, world); }
+Button* ScrollView::buttonAt(Vec2 world) const {
+    return frontButton(inner_, world);
+}
 
 void ScrollView::dropTapped(bool click, Vec2 at) {
     Button* b = tapped_;

@@ -64,15 +64,16 @@ TEST_F(ActionsTest, LongSequenceCarriesLeftOverTimeAndDoesNotDrift) {
             tens.push_back(Sequence::create({p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
                                              CallFunc::create([&] { ends.push_back(h.time()); })}));
         }
-        chain = Sequence::create({tens[0], tens[1], tens[2], tens[3], tens[4], tens[5], tens[6], tens[7], tens[8],
-                                  tens[9], CallFunc::create([&] { done = true; })});
+        chain = Sequence::create({tens[0], tens[1], tens[2], tens[3], tens[4], tens[5], tens[6], tens[7],
+                                  tens[8], tens[9], CallFunc::create([&] { done = true; })});
     }
     double t0 = h.time();
     node->runAction(chain);
     double end = runUntil(done);
     EXPECT_NEAR(end, t0 + 11.0, kFrame + 1e-6);
     ASSERT_EQ(ends.size(), 10u);
-    for (size_t g = 0; g < ends.size(); ++g) EXPECT_NEAR(ends[g], t0 + 1.1 * double(g + 1), kFrame + 1e-6) << g;
+    for (size_t g = 0; g < ends.size(); ++g)
+        EXPECT_NEAR(ends[g], t0 + 1.1 * double(g + 1), kFrame + 1e-6) << g;
 }
 
 TEST_F(ActionsTest, RepeatCountsAndNegativeCountRepeatsForever) {
@@ -87,8 +88,8 @@ TEST_F(ActionsTest, RepeatCountsAndNegativeCountRepeatsForever) {
         int count = 0;
         Node* n = Node::create();
         scene->addChild(n);
-        n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++count; })}),
-                                    c.times));
+        n->runAction(Repeat::create(
+            Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++count; })}), c.times));
         h.advance(2.0);
         EXPECT_EQ(count, c.expectedAfterTwoSeconds) << "times " << c.times;
         EXPECT_EQ(n->getNumberOfRunningActions() == 0, c.endsAfter) << "times " << c.times;
@@ -250,9 +251,10 @@ TEST_F(ActionsTest, SpawnEndsWithItsLongestPartAndTargetedActionsMoveAnotherNode
     scene->addChild(other);
     bool done = false;
     double t0 = h.time();
-    node->runAction(Sequence::create({Spawn::create({MoveBy::create(0.2f, {10, 0}), DelayTime::create(0.35f),
-                                                     TargetedAction::create(other, MoveTo::create(0.1f, {7, 7}))}),
-                                      CallFunc::create([&] { done = true; })}));
+    node->runAction(
+        Sequence::create({Spawn::create({MoveBy::create(0.2f, {10, 0}), DelayTime::create(0.35f),
+                                         TargetedAction::create(other, MoveTo::create(0.1f, {7, 7}))}),
+                          CallFunc::create([&] { done = true; })}));
     EXPECT_NEAR(runUntil(done), t0 + 0.35, kFrame + 1e-6);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10);
     EXPECT_EQ(other->getPosition(), (Vec2{7, 7}));
@@ -273,9 +275,11 @@ TEST_F(ActionsTest, TimersFireOnTimeAndRepeat) {
     EXPECT_FALSE(node->isScheduled("tick"));
 
     int n = 0;
-    node->schedule([&](float) {
-        if (++n == 3) node->unschedule("self");
-    }, 0.1f, "self");
+    node->schedule(
+        [&](float) {
+            if (++n == 3) node->unschedule("self");
+        },
+        0.1f, "self");
     h.advance(1);
     EXPECT_EQ(n, 3);
 }

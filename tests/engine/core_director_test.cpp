@@ -52,18 +52,20 @@ TEST(DirectorFrame, OrderWithinOneFrame) {
         order.push_back("action");
         doomed->removeFromParent();
         Director::instance().replaceScene(next);
-        order.push_back(Director::instance().getRunningScene() == next ? "replaced-early" : "replace-pending");
+        order.push_back(Director::instance().getRunningScene() == next ? "replaced-early"
+                                                                       : "replace-pending");
         next->release();
     }));
     Director::instance().getEventDispatcher().queueTouch(EventDispatcher::TouchPhase::Began, {1, 1});
     Director::instance().setAfterFrameHook([] {
-        order.push_back(Director::instance().getRunningScene()->getChildrenCount() == 1 ? "new-scene" : "old-scene");
+        order.push_back(Director::instance().getRunningScene()->getChildrenCount() == 1 ? "new-scene"
+                                                                                        : "old-scene");
     });
     h.step();
     // Input, timers and updates, actions, then the replacement (so this frame already draws the
     // new scene), and what was removed is freed only after drawing.
-    const std::vector<std::string> want = {"input", "timer", "update", "action", "replace-pending", "draw",
-                                           "release", "new-scene"};
+    const std::vector<std::string> want = {"input",           "timer", "update",  "action",
+                                           "replace-pending", "draw",  "release", "new-scene"};
     EXPECT_EQ(order, want);
 }
 
@@ -116,7 +118,8 @@ TEST(DirectorFrame, TurnOffTilesFollowsTheSeed) {
         auto* nr = dynamic_cast<NullRenderer*>(h.renderer());
         for (int i = 0; i < 25; ++i) {
             h.step();
-            if (nr->stats().clips > 0) tiles.emplace_back(nr->stats().lastClip.origin.x, nr->stats().lastClip.origin.y);
+            if (nr->stats().clips > 0)
+                tiles.emplace_back(nr->stats().lastClip.origin.x, nr->stats().lastClip.origin.y);
         }
         return tiles;
     };

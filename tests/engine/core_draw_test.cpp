@@ -28,7 +28,9 @@ struct Recording : Renderer {
     Size designSize() const override { return design; }
     Size outputPixelSize() const override { return design; }
     void beginFrame(Color4B) override { draws.clear(); }
-    void drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode) override { draws.push_back({tex, q, tint}); }
+    void drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode) override {
+        draws.push_back({tex, q, tint});
+    }
     void fillQuad(const Quad& q, Color4B c) override { draws.push_back({nullptr, q, c}); }
     void pushClip(const Rect&) override {}
     void popClip() override {}

@@ -1,4 +1,6 @@
 // The harness's dump and the driver-script runner.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -78,7 +80,8 @@ TEST(Dump, HoldsTheSceneTheTreeAndTheEvents) {
     EXPECT_EQ((*panJ)["actions"], 1);
     EXPECT_FLOAT_EQ((*panJ)["position"]["x"].get<float>(), 300);
     EXPECT_GT((*panJ)["rotation"].get<float>(), 30);
-    for (const char* k : {"bbox", "scaleX", "scaleY", "anchor", "opacity", "visible"}) EXPECT_TRUE(panJ->contains(k)) << k;
+    for (const char* k : {"bbox", "scaleX", "scaleY", "anchor", "opacity", "visible"})
+        EXPECT_TRUE(panJ->contains(k)) << k;
     bool sawText = false, sawPercent = false;
     for (auto& n : nodes) {
         sawText |= n.contains("text") && n["text"] == "Hello";
@@ -118,7 +121,9 @@ struct ScriptTest : ::testing::Test {
 };
 
 TEST_F(ScriptTest, RunsCommandsAndAdvancesTimeInFrames) {
-    ScriptResult r = run("# a comment\n\nwait 0.5\ntap 200 200   # click\nwait 0.1\ndrag 10 10 50 50 0.25 5\nquit\ntap 200 200\n");
+    ScriptResult r =
+        run("# a comment\n\nwait 0.5\ntap 200 200   # click\nwait 0.1\ndrag 10 10 50 50 0.25 5\nquit\ntap "
+            "200 200\n");
     EXPECT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(clicks, 1);  // the tap after quit never ran
     EXPECT_GE(h.time(), 0.5 + 0.1 + 0.25);
@@ -154,6 +159,33 @@ TEST_F(ScriptTest, DumpThatCannotBeWrittenFails) {
     ScriptResult r = run("dump /nonexistent-dir/x.json\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.badLine, 1);
+}
+
+TEST(Shot, SoftwareRendererWritesTheCurrentFrame) {
+    {
+        Harness::Options o;
+        o.softwareRenderer = true;
+        o.windowPixels = {350, 192};  // a quarter of the design size: the picture is scaled to fit
+        Harness h(o);
+        Scene* s = Scene::create();
+        s->addChild(LayerColor::create({255, 0, 0, 255}, 700, 768));  // left half red
+        Director::instance().runWithScene(s);
+        h.step();
+        std::string path = h.dataDir() + "shot.png";
+        ASSERT_TRUE(h.shot(path));
+        SDL_Surface* img = IMG_Load(path.c_str());
+        ASSERT_NE(img, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(img);
+        EXPECT_EQ(rgba->w, 350);
+        auto px = [&](int x, int y) { return static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+        EXPECT_EQ(px(50, 100)[0], 255);  // red on the left
+        EXPECT_EQ(px(300, 100)[0], 0);   // black on the right
+        SDL_FreeSurface(rgba);
+    }
+    Harness plain;  // the null renderer cannot take screenshots, and says so
+    EXPECT_FALSE(plain.shot(plain.dataDir() + "x.png"));
+    EXPECT_TRUE(plain.logContains("x.png"));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ using Log = std::vector<std::string>;
 TEST_F(InputTest, FrontMostFirstInSceneGraphOrder) {
     Node* back = child(scene, 0);
     Node* front = child(scene, 5);
-    Node* middle = child(scene, 0);      // same z as back, added later: in front of it
+    Node* middle = child(scene, 0);        // same z as back, added later: in front of it
     Node* underParent = child(front, -1);  // drawn before its parent
     listen(back, "back", false, false);
     listen(front, "front", false, false);
@@ -136,7 +136,7 @@ TEST_F(InputTest, ButtonClicksWhenThePressEndsInsideAndSwallows) {
     h.touchDown({210, 190});
     EXPECT_TRUE(b->isHighlighted());
     EXPECT_FLOAT_EQ(b->getRendererNormal()->getScale(), 1.1f);  // the picture zooms ...
-    EXPECT_FLOAT_EQ(b->getScale(), 1);                           // ... the button does not
+    EXPECT_FLOAT_EQ(b->getScale(), 1);                          // ... the button does not
     h.touchUp({210, 190});
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(b->isHighlighted());

@@ -193,11 +193,13 @@ TEST(Ownership, RemovalInsideTimerAndStillAliveWithinTheFrame) {
     auto* t = makeNode<Tracked>();
     s->addChild(t);
     int aliveSeen = -1;
-    t->scheduleOnce([&, t](float) {
-        t->removeFromParent();
-        t->setPosition(1, 1);  // still a valid object in this frame
-        aliveSeen = Tracked::alive;
-    }, 0.05f, "bye");
+    t->scheduleOnce(
+        [&, t](float) {
+            t->removeFromParent();
+            t->setPosition(1, 1);  // still a valid object in this frame
+            aliveSeen = Tracked::alive;
+        },
+        0.05f, "bye");
     h.advance(0.1);
     EXPECT_EQ(aliveSeen, 1);
     EXPECT_EQ(Tracked::alive, 0);
@@ -213,10 +215,12 @@ TEST(Ownership, SceneReplacedFromInsideItsOwnCallback) {
     Scene* second = Scene::create();
     second->retain();
     t->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] {
-        Director::instance().replaceScene(second);
-        second->release();
-        t->setOpacity(3);  // the old scene is still alive for the rest of the frame
-    }), MoveBy::create(1, {10, 0})}));
+                                       Director::instance().replaceScene(second);
+                                       second->release();
+                                       t->setOpacity(
+                                           3);  // the old scene is still alive for the rest of the frame
+                                   }),
+                                   MoveBy::create(1, {10, 0})}));
     h.advance(0.1);
     EXPECT_EQ(Director::instance().getRunningScene(), second);
     EXPECT_EQ(Tracked::alive, 0);

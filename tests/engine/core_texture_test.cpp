@@ -1,8 +1,7 @@
 // Texture cache: decoding by bare file name, size on replacement, placeholders, purging.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
