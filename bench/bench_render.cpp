@@ -62,7 +62,9 @@ Scene& scene() {
 
 std::map<std::string, double> gTimes;
 
-void BM_EngineSprites(benchmark::State& state) {
+// skew: the whole scene squashed vertically, so every rotated sprite becomes a parallelogram
+// and takes the textured-triangle path instead of SDL_RenderCopyEx.
+void drawEngineSprites(benchmark::State& state, bool skew) {
     Scene& sc = scene();
     auto renderer = engine::SdlRenderer::createSoftware(kW, kH, {float(kW), float(kH)});
     std::vector<engine::Texture*> textures;
@@ -71,6 +73,7 @@ void BM_EngineSprites(benchmark::State& state) {
     for (auto* t : textures) t->retain();
     engine::Node* root = engine::Node::create();
     root->retain();
+    if (skew) root->setScale(1.0f, 0.8f);
     for (const Placement& p : sc.sprites) {
         engine::Sprite* s = engine::Sprite::createWithTexture(textures[size_t(p.picture)]);
         s->setPosition(p.x, float(kH) - p.y);
@@ -90,6 +93,10 @@ void BM_EngineSprites(benchmark::State& state) {
     for (auto* t : textures) t->release();
     engine::ReleasePool::instance().drain();
 }
+
+void BM_EngineSprites(benchmark::State& state) { drawEngineSprites(state, false); }
+// For information (no bare-SDL counterpart draws parallelograms).
+void BM_EngineSkewedSprites(benchmark::State& state) { drawEngineSprites(state, true); }
 
 void BM_BareSdlRenderCopyEx(benchmark::State& state) {
     Scene& sc = scene();
@@ -122,6 +129,7 @@ void BM_BareSdlRenderCopyEx(benchmark::State& state) {
 
 BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSdlRenderCopyEx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSkewedSprites)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps each run's time per frame for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
