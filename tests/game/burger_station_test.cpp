@@ -259,3 +259,89 @@ TEST_F(BurgerPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
     for (const char* v : kVoices) voices += timesPlayed(v);
     EXPECT_EQ(voices, 2) << "one with the burst, one at once";
 }
+
+// Where each hint's hand starts and where it slides to; other step numbers show nothing.
+TEST_F(BurgerPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
+    closeOpeningPopup();
+    struct Hint {
+        int step;
+        const engine::Node* from;
+        const engine::Node* to;
+    };
+    const Hint hints[] = {
+        {1, view->smallBowl(1), view->node(B::BigBowlBack)},
+        {3, view->toolThumb(1), view->node(B::BigBowlBack)},
+        {4, view->sprite(B::Spatula), view->node(B::BigBowlBack)},
+        {5, view->sprite(B::Patty), view->sprite(B::Plate)},
+        {6, view->sprite(B::Patty), view->node(B::PanBack)},
+        {7, view->sprite(B::Turner), view->node(B::PanBack)},
+        {9, view->toppingThumb(1), view->burgerLayer(1)},
+        {10, view->sprite(B::TopBun), view->burgerLayer(9)},
+        {0, nullptr, nullptr},
+        {2, nullptr, nullptr},
+        {8, nullptr, nullptr},
+        {11, nullptr, nullptr},
+    };
+    auto* hand = Burger_Hint->hand;
+    for (const Hint& hint : hints) {
+        Burger_Hint->HideHand();
+        view->ShowHint(hint.step);
+        if (!hint.from) {
+            h->step();
+            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << hint.step;
+            continue;
+        }
+        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(hint.from)) << "step " << hint.step;
+        h->advance(1.0 + 1.0 / 60);
+        EXPECT_LT(hand->getPosition().distance(StationFrame::worldPosition(hint.to)), 1)
+            << "step " << hint.step;
+    }
+}
+
+// Each seasoning tool lands at its own place, plays its sound and adds its contents to the bowl.
+TEST_F(BurgerPlay, EachSeasoningToolPoursFromItsPlaceWithItsSound) {
+    closeOpeningPopup();
+    emptyAllBowls();
+    struct Use {
+        int tool;
+        Vec2 at;
+        const char* sound;
+        int contents;
+        const char* pictureInUse;
+        const char* pictureAfter;
+    };
+    const Use uses[] = {
+        {1, {720, 488}, "salt.mp3", 6, "BurgerView_UseTool1_1.png", "BurgerView_UseTool1.png"},
+        {2, {720, 388}, "pour_seeds.mp3", 7, "BurgerView_UseTool2.png", "BurgerView_UseTool2.png"},
+        {3, {740, 388}, "pour_seeds.mp3", 8, "BurgerView_UseTool3.png", "BurgerView_UseTool3.png"},
+        {4, {760, 388}, "pour_seeds.mp3", 9, "BurgerView_UseTool4.png", "BurgerView_UseTool4.png"},
+        {5, {736, 408}, "pour_seeds.mp3", 10, "BurgerView_UseTool5.png", "BurgerView_UseTool5.png"},
+        {6, {774, 486}, "add_water.mp3", 11, "BurgerView_UseTool6_1.png", "BurgerView_UseTool6.png"},
+    };
+    for (const Use& u : uses) {
+        auto* tool = view->toolInUse(u.tool);
+        int soundsBefore = timesPlayed(u.sound);
+        double taken = dragFromTo(centre(view->toolThumb(u.tool)), bigBowl() - Vec2{0, 50});
+        ASSERT_GT(taken, 0) << "tool " << u.tool;
+        // The salt shaker has already begun its shakes, up to 50 below where it landed.
+        EXPECT_EQ(tool->getPositionX(), u.at.x) << "tool " << u.tool;
+        EXPECT_LE(tool->getPositionY(), u.at.y) << "tool " << u.tool;
+        EXPECT_GE(tool->getPositionY(), u.at.y - (u.tool == 1 ? 50 : 0)) << "tool " << u.tool;
+        EXPECT_EQ(tool->getFileName(), u.pictureInUse) << "tool " << u.tool;
+        EXPECT_GT(timesPlayed(u.sound), soundsBefore) << "tool " << u.tool;
+        EXPECT_EQ(view->toolThumb(u.tool)->getOpacity(), 254);
+        if (u.tool == 6) EXPECT_TRUE(view->sprite(B::OilStream)->isVisible());
+        h->advance(2.6);
+        auto* contents = view->bowlContents(u.contents);
+        EXPECT_TRUE(contents->getScaleX() == 1 && contents->getOpacity() == 255) << "contents " << u.contents;
+        h->advance(u.tool == 1 ? 0.8 : 0.2);
+        EXPECT_EQ(tool->getPosition(), BurgerView::kToolHomes[size_t(u.tool - 1)]) << "tool " << u.tool;
+        EXPECT_EQ(tool->getFileName(), u.pictureAfter) << "tool " << u.tool;
+        EXPECT_EQ(tool->getLocalZOrder(), u.tool);
+        if (u.tool < 6) EXPECT_EQ(view->toolThumb(u.tool + 1)->getOpacity(), 255);
+    }
+    EXPECT_FALSE(view->sprite(B::OilStream)->isVisible());
+    EXPECT_EQ(timesPlayed("salt.mp3"), 1 + 3) << "once on landing and at each of three shakes";
+    h->advance(1.0);
+    EXPECT_EQ(view->sprite(B::Spatula)->getPosition(), Vec2(1140, 338));
+}
