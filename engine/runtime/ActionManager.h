@@ -2,6 +2,7 @@
 // Runs every node's actions once a frame, in the order they were started.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     size_t totalActions() const;
     void update(float dt);
     void clear();
+    // Debug hook: told the target of every action about to step (play-mode invariant checks).
+    using StepObserver = std::function<void(const Node* target)>;
+    void setStepObserver(StepObserver o) { observer_ = std::move(o); }
 
 private:
     struct Entry {
@@ -45,6 +49,7 @@ private:
     bool frameBegun_ = false;
     bool updating_ = false;
     bool anyDead_ = false;
+    StepObserver observer_;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     void update(float dt);  // fires due timers, then per-frame updates
     size_t timerCount() const;
     void clear();
+    // Debug hook: told the owner of every timer about to fire and every node about to update.
+    using FireObserver = std::function<void(const Node* owner)>;
+    void setFireObserver(FireObserver o) { observer_ = std::move(o); }
 
 private:
     struct Timer;
@@ -36,6 +39,7 @@ private:
     bool frameBegun_ = false;
     bool updating_ = false;
     bool anyDead_ = false;
+    FireObserver observer_;
 };
 
 }  // namespace engine

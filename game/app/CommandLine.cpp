@@ -18,8 +18,22 @@ bool parseSide(const char* begin, const char* end, int& out) {
 
 // Where play modes that drive the game by themselves hook into the command line.
 void addPlayModes(CLI::App& app, CommandLine& opts) {
-    (void)app;
-    (void)opts;
+    app.add_option("--autoplay", opts.autoplay,
+                   "Play from the title screen following only the hints, to the level-complete panel "
+                   "(all: every level in the game); exits 0 when done, 3 when stuck")
+        ->type_name("LEVEL|all");
+    app.add_option("--monkey", opts.monkey,
+                   "Play N random taps, drags, long presses, back keys and trips to the background, "
+                   "headless, checking every frame; exits 0 when nothing broke, 4 when something did")
+        ->type_name("N")
+        ->check(CLI::Range(1L, 100000000L));
+}
+
+// The play modes bring their own input: headless needs no script with them.
+void checkPlayModes(const CommandLine& opts) {
+    const bool playMode = !opts.autoplay.empty() || opts.monkey;
+    if (!opts.autoplay.empty() && opts.monkey) throw CLI::ValidationError("--autoplay", "cannot go with --monkey");
+    if (playMode && !opts.script.empty()) throw CLI::ValidationError("--script", "cannot go with --autoplay or --monkey");
 }
 
 }  // namespace
@@ -81,7 +95,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
     try {
         app.parse(argc, argv);
         if (!opts.script.empty() && !opts.headless) throw CLI::ValidationError("--script", "needs --headless");
-        if (opts.headless && opts.script.empty())
+        checkPlayModes(opts);
+        if (opts.headless && opts.script.empty() && opts.autoplay.empty() && !opts.monkey)
             throw CLI::ValidationError("--headless", "needs --script FILE (or - for standard input)");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e, stdOut, stdErr);

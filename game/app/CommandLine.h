@@ -20,7 +20,9 @@ struct CommandLine {
     std::string rateUrl;   // "" = from the environment or the default
     std::string storeUrl;
     std::string argv0;
-    // Later play modes (--autoplay LEVEL|all, --monkey N) join here and in addPlayModes().
+    // Play modes that drive the game by themselves (game/autoplay): added by addPlayModes().
+    std::string autoplay;        // "" off, else a level 1-7 or "all"
+    std::optional<long> monkey;  // number of random events
 
     // nullopt: go on and run; a value: exit with it (help, version or an error was printed).
     static std::optional<int> parse(int argc, const char* const* argv, CommandLine& out, std::ostream& stdOut,

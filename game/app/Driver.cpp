@@ -11,6 +11,7 @@
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
 #include "app/Settings.h"
+#include "autoplay/PlayModes.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -82,6 +83,7 @@ void Driver::addGameState(nlohmann::json& dump) {
 
 int Driver::run() {
     applySettings();
+    if (PlayModes::runsHeadless(opts_)) return PlayModes::runHeadless(opts_);
     return opts_.headless ? runHeadless() : runWindowed();
 }
 
@@ -154,11 +156,12 @@ int Driver::runWindowed() {
 
     GameApp* app = brimbelNativeEntry();
     app->initGLContextAttrs();
+    PlayModes windowedPlay(opts_, *app);  // --autoplay in the window, when asked
     engine::DesktopOptions d;
     d.title = GameApp::kTitle;
     d.windowSize = opts_.size;
     d.fullscreen = opts_.fullscreen;
     const int rc = engine::runDesktop(*app, d);
     releaseGameApp();
-    return rc;
+    return windowedPlay.exitCode(rc);
 }

@@ -88,7 +88,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // 8.
     director.runWithScene(MainScreen::createScene());
-    setAfterFrameWork(nullptr);
+    setAfterFrameWork(launchWork_);
     return true;
 }
 
@@ -104,12 +104,9 @@ void GameApp::prepareStoredKeys() {
     const std::string file = engine::getWritablePath() + kStoreFile;
     if (store.file() != file) store.open(file);
 
-    // Without a writable folder the keys live in memory only. The folder said so once when it
-    // was set; a failed flush per key would only repeat it.
-    const bool canFlush = engine::isWritablePathUsable();
-    auto flush = [&] {
-        if (canFlush) store.flush();
-    };
+    // Without a writable folder the keys live in memory only; the store says so once, at the
+    // first save that fails, and the game plays on.
+    auto flush = [&] { store.flush(); };
 
     // A missing key (fresh install, or a damaged store that was set aside) reads as false.
     if (!store.getBoolForKey(kKeyIsFirst, false)) {

@@ -28,10 +28,13 @@ public:
     // Work done on the game thread after every frame: the ad bridge's log lines, then `extra`
     // (play modes that check the game after each frame hook in here). Set at launch.
     void setAfterFrameWork(std::function<void()> extra);
+    // The `extra` that launch installs (a windowed play mode, whose launch the runner makes).
+    void setLaunchAfterFrameWork(std::function<void()> extra) { launchWork_ = std::move(extra); }
 
 private:
     void prepareStoredKeys();
 
     // The view made at launch when the platform attached none (a drawing-less one).
     std::unique_ptr<engine::Renderer> ownView_;
+    std::function<void()> launchWork_;
 };

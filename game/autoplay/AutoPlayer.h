@@ -1,0 +1,97 @@
+#pragma once
+// A player who knows only what the screen shows: from the title screen it taps Play, the level's
+// dish and the popup buttons, follows the hint hand and arrow through the station, dresses the
+// dish in every decoration category, presses Done and stops at the level-complete panel (or
+// goes on to the next level of its list). Call tick() once after every frame; it plays through
+// the Director's input queue, so it runs the same headless and in a window.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autoplay/Finger.h"
+#include "autoplay/HintReader.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+class AutoPlayer {
+public:
+    static constexpr int kDone = 0;
+    static constexpr int kStuck = 3;
+
+    // Levels to play, in order. "all" is every level whose station is in the game.
+    static std::vector<int> levelsFor(const std::string& arg, std::string* error);
+
+    explicit AutoPlayer(std::vector<int> levels);
+
+    void tick();
+    bool finished() const { return finished_; }
+    int exitCode() const { return exitCode_; }
+    // Why it stopped: one line naming the level, scene, game time and last hint when stuck.
+    const std::string& report() const { return report_; }
+
+    struct LevelTime {
+        int level;
+        double seconds;  // game time from the previous level's end (or the start) to its panel
+    };
+    const std::vector<LevelTime>& times() const { return times_; }
+    // Game time without anything to do (no hint, no button) after which a step counts as stuck.
+    void setStuckAfter(double seconds) { stuckAfter_ = seconds; }
+    // Ends the run as stuck (the caller's time limit ran out).
+    void giveUp(const std::string& why) { stuck(why); }
+    int currentLevel() const { return idx_ < levels_.size() ? levels_[idx_] : 0; }
+
+private:
+    bool act();
+    bool onLevelComplete(engine::Node* next);
+    bool onLevelSelect();
+    bool onDecoration();
+    bool followHint();
+    void holdTick();
+    void startDrag(engine::Vec2 from, engine::Vec2 to);
+    void tapAt(engine::Vec2 p, int restFrames = 30);
+    bool settled(const engine::Node* n);
+    bool scrollIntoView(engine::Node* item);
+    void stuck(const std::string& why);
+    void finish();
+
+    std::vector<int> levels_;
+    size_t idx_ = 0;
+    Finger finger_;
+    HintReader reader_;
+    bool finished_ = false;
+    int exitCode_ = kDone;
+    std::string report_;
+    std::vector<LevelTime> times_;
+    double segmentStart_ = 0;
+    double stuckAfter_ = 25.0;
+    double lastAct_ = 0;
+    std::string scene_;
+
+    // Boxes of the buttons being watched: one is tapped only once it has stopped moving.
+    struct Watch {
+        float x, y, w, h;
+        int frames;
+    };
+    std::map<const engine::Node*, Watch> watch_;
+
+    // A drag in progress: the finger is down and travels, then stays on the target.
+    bool holding_ = false;
+    engine::Vec2 holdAt_;
+    uint64_t handShowsAtDown_ = 0;
+    uint64_t arrowSpotsAtHop_ = 0;
+    int hops_ = 0;
+    int wiggles_ = 0;
+
+    // How often the same hint was followed without the overlay moving on.
+    std::string lastTried_;
+    int tries_ = 0;
+
+    // Decoration: next category to dress, and whether its item list is open.
+    int decoCategory_ = 1;
+    bool decoPickItem_ = false;
+    int decoRound_ = 0;
+    int decoWait_ = 0;
+};

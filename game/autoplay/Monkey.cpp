@@ -1,0 +1,144 @@
+#include "autoplay/Monkey.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "autoplay/FrameWatch.h"
+#include "autoplay/SceneProbe.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/testing/Harness.h"
+
+using engine::Vec2;
+
+namespace {
+long gEvent = 0;
+}
+
+long Monkey::currentEvent() { return gEvent; }
+
+Monkey::Monkey(uint64_t seed, std::function<engine::Harness&()> harness, std::function<void()> restartGame)
+    : seed_(seed), rng_(seed), harness_(std::move(harness)), restart_(std::move(restartGame)),
+      watch_(std::make_unique<FrameWatch>()) {}
+
+Monkey::~Monkey() = default;
+
+void Monkey::afterFrame() { watch_->afterFrame(); }
+
+const char* Monkey::name(Kind k) {
+    switch (k) {
+        case Kind::Tap: return "tap";
+        case Kind::Drag: return "drag";
+        case Kind::LongPress: return "long press";
+        case Kind::Back: return "back key";
+        case Kind::Background: return "background and foreground";
+        case Kind::Idle: return "pause";
+    }
+    return "?";
+}
+
+Monkey::Kind Monkey::pick() {
+    // Mostly fingers; keys, trips to the background and pauses now and then.
+    const int r = std::uniform_int_distribution<int>(0, 99)(rng_);
+    if (r < 40) return Kind::Tap;
+    if (r < 70) return Kind::Drag;
+    if (r < 80) return Kind::LongPress;
+    if (r < 86) return Kind::Back;
+    if (r < 89) return Kind::Background;
+    return Kind::Idle;
+}
+
+Vec2 Monkey::point(bool nearThings) {
+    const engine::Size win = engine::Director::instance().getWinSize();
+    if (nearThings) {
+        // Children go for what they see: the middle of some picture on screen, give or take.
+        auto shown = SceneProbe::findAll([](engine::Node* n) {
+            return !n->getChildren().empty() || SceneProbe::pictureOf(n).empty() ? false : SceneProbe::isShown(n);
+        });
+        if (!shown.empty()) {
+            engine::Node* n = shown[std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng_)];
+            std::uniform_real_distribution<float> jitter(-25, 25);
+            Vec2 c = SceneProbe::centre(n) + Vec2{jitter(rng_), jitter(rng_)};
+            return {std::clamp(c.x, 0.0f, win.width), std::clamp(c.y, 0.0f, win.height)};
+        }
+    }
+    return {std::uniform_real_distribution<float>(0, win.width)(rng_),
+            std::uniform_real_distribution<float>(0, win.height)(rng_)};
+}
+
+void Monkey::play(Kind k) {
+    engine::Harness& h = harness_();
+    auto coin = [&] { return std::uniform_int_distribution<int>(0, 1)(rng_) == 1; };
+    auto frames = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    switch (k) {
+        case Kind::Tap: h.tap(point(coin())); break;
+        case Kind::Drag: {
+            const Vec2 from = point(coin());
+            Vec2 to;
+            if (coin()) {
+                to = point(true);
+            } else {
+                std::uniform_real_distribution<float> len(10, 900), dir(-1, 1);
+                Vec2 d{dir(rng_), dir(rng_)};
+                const float l = std::max(0.01f, std::hypot(d.x, d.y));
+                to = from + d * (len(rng_) / l);
+            }
+            const int n = frames(2, 90);
+            h.drag(from, to, n * double(engine::Harness::kStep), n);
+            break;
+        }
+        case Kind::LongPress: {
+            const Vec2 p = point(coin());
+            h.touchDown(p);
+            h.step(frames(30, 150));
+            h.touchUp(p);
+            break;
+        }
+        case Kind::Back:
+            // The title screen's back key ends the game; a toddler there taps instead.
+            if (SceneProbe::sceneName() == "MainScreen") h.tap(point(false));
+            else h.keyBack();
+            break;
+        case Kind::Background:
+            h.background();
+            h.step(frames(1, 5));  // frames stop while away
+            h.foreground();
+            h.step();
+            break;
+        case Kind::Idle: h.step(frames(10, 180)); break;
+    }
+    h.step(frames(0, 6));
+}
+
+Monkey::Result Monkey::run(long events, long first) {
+    Result r;
+    watch_->install();
+    for (long e = first; e < first + events; ++e) {
+        gEvent = e;
+        const Kind k = pick();
+        play(k);
+        r.eventsDone = e - first + 1;
+        if (watch_->broken()) {
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "monkey: broke at event %ld (%s), seed %llu, scene %s, game time %.2f s: ", e,
+                          name(k), static_cast<unsigned long long>(seed_), SceneProbe::sceneName().c_str(),
+                          engine::Director::instance().getTotalTime());
+            r.report = buf + watch_->what();
+            r.exitCode = kBroke;
+            return r;
+        }
+        if (engine::Director::instance().isEnding()) {
+            // Something asked the game to quit: start again from the title, as a parent would.
+            ++r.restarts;
+            restart_();
+            watch_->install();
+            watch_->restart();
+        }
+    }
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "monkey: %ld events, seed %llu: nothing broke (%ld restarts, game time %.1f s)",
+                  r.eventsDone, static_cast<unsigned long long>(seed_), r.restarts,
+                  engine::Director::instance().getTotalTime());
+    r.report = buf;
+    return r;
+}

@@ -1,0 +1,189 @@
+#include "autoplay/PlayModes.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "app/NativeEntry.h"
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/Monkey.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/runtime/Director.h"
+#include "engine/testing/Harness.h"
+
+extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((weak));
+
+namespace {
+
+uint64_t gMonkeySeed = 0;
+
+// Async-signal-safe: no formatting library, one write.
+void writeCrashLine() {
+    char buf[160];
+    size_t n = 0;
+    auto put = [&](const char* s) {
+        while (*s && n < sizeof buf - 1) buf[n++] = *s++;
+    };
+    auto putNum = [&](unsigned long long v) {
+        char d[24];
+        int k = 0;
+        do {
+            d[k++] = char('0' + v % 10);
+            v /= 10;
+        } while (v && k < 24);
+        while (k && n < sizeof buf - 1) buf[n++] = d[--k];
+    };
+    put("monkey: crashed at event ");
+    putNum(static_cast<unsigned long long>(Monkey::currentEvent()));
+    put(", seed ");
+    putNum(gMonkeySeed);
+    put("\n");
+    ssize_t ignored = write(STDERR_FILENO, buf, n);
+    (void)ignored;
+}
+
+void onCrashSignal(int sig) {
+    writeCrashLine();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void installCrashReport(uint64_t seed) {
+    gMonkeySeed = seed;
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) signal(sig, onCrashSignal);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(writeCrashLine);
+}
+
+class StderrLog {
+public:
+    explicit StderrLog(bool on) {
+        if (on) id_ = engine::addStderrLogSink();
+    }
+    ~StderrLog() {
+        if (id_ >= 0) engine::removeLogSink(id_);
+    }
+    StderrLog(const StderrLog&) = delete;
+    StderrLog& operator=(const StderrLog&) = delete;
+
+private:
+    int id_ = -1;
+};
+
+engine::Harness::Options harnessOptions(const CommandLine& opts) {
+    engine::Harness::Options ho;
+    ho.assetsDir = engine::resolveAssetsPath(opts.assetsDir, opts.argv0);
+    ho.dataDir = engine::resolveWritablePath(opts.dataDir);
+    ho.seed = opts.seed.value_or(1);
+    ho.windowPixels = opts.size;
+    return ho;
+}
+
+std::unique_ptr<engine::Harness> launch(const engine::Harness::Options& ho, const std::function<void()>& afterFrame) {
+    auto h = std::make_unique<engine::Harness>(ho);
+    h->setDumpHook(&Driver::addGameState);
+    engine::Platform::instance().setHeadless(true);
+    GameApp* app = brimbelNativeEntry();
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    app->setAfterFrameWork(afterFrame);
+    return h;
+}
+
+int runAutoplay(const CommandLine& opts) {
+    std::string error;
+    std::vector<int> levels = AutoPlayer::levelsFor(opts.autoplay, &error);
+    if (levels.empty()) {
+        std::fprintf(stderr, "brimbel: --autoplay: %s\n", error.c_str());
+        return PlayModes::kBadArgument;
+    }
+    AutoPlayer player(levels);
+    auto harness = launch(harnessOptions(opts), [&player] { player.tick(); });
+    const double limit = PlayModes::kLevelTimeLimit * double(levels.size());
+    while (!player.finished()) {
+        if (harness->time() > limit) {
+            player.giveUp("the run took more than " + std::to_string(int(limit)) + " s of game time");
+            break;
+        }
+        harness->step();
+    }
+    std::fprintf(player.exitCode() == 0 ? stdout : stderr, "%s\n", player.report().c_str());
+    releaseGameApp();
+    return player.exitCode();
+}
+
+int runMonkey(const CommandLine& opts) {
+    const engine::Harness::Options ho = harnessOptions(opts);
+    installCrashReport(ho.seed);
+    std::unique_ptr<engine::Harness> harness;
+    Monkey* monkeyPtr = nullptr;
+    auto afterFrame = [&monkeyPtr] {
+        if (monkeyPtr) monkeyPtr->afterFrame();
+    };
+    harness = launch(ho, afterFrame);
+    Monkey monkey(
+        ho.seed, [&]() -> engine::Harness& { return *harness; },
+        [&] {
+            releaseGameApp();
+            harness.reset();
+            harness = launch(ho, afterFrame);
+        });
+    monkeyPtr = &monkey;
+    const Monkey::Result r = monkey.run(*opts.monkey);
+    std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s\n", r.report.c_str());
+    monkeyPtr = nullptr;
+    releaseGameApp();
+    return r.exitCode;
+}
+
+}  // namespace
+
+bool PlayModes::runsHeadless(const CommandLine& opts) {
+    return opts.monkey.has_value() || (opts.headless && !opts.autoplay.empty());
+}
+
+int PlayModes::runHeadless(const CommandLine& opts) {
+    StderrLog verbose(opts.verbose);
+    return opts.monkey ? runMonkey(opts) : runAutoplay(opts);
+}
+
+PlayModes::PlayModes(const CommandLine& opts, GameApp& app) {
+    if (opts.autoplay.empty()) return;
+    std::string error;
+    std::vector<int> levels = AutoPlayer::levelsFor(opts.autoplay, &error);
+    if (levels.empty()) {
+        std::fprintf(stderr, "brimbel: --autoplay: %s\n", error.c_str());
+        badArgument_ = kBadArgument;
+        app.setLaunchAfterFrameWork([] { engine::Director::instance().end(); });
+        return;
+    }
+    player_ = std::make_unique<AutoPlayer>(std::move(levels));
+    app.setLaunchAfterFrameWork([this] {
+        if (!player_->finished()) {
+            player_->tick();
+            // Let the panel be seen for two seconds before the window closes.
+            if (player_->finished()) lingerFrames_ = 120;
+            return;
+        }
+        if (--lingerFrames_ <= 0) engine::Director::instance().end();
+    });
+}
+
+PlayModes::~PlayModes() = default;
+
+int PlayModes::exitCode(int runnerCode) const {
+    if (badArgument_) return badArgument_;
+    if (!player_ || runnerCode != 0) return runnerCode;
+    if (!player_->finished()) {
+        std::fprintf(stderr, "autoplay: the window was closed before the end\n");
+        return 1;
+    }
+    std::fprintf(player_->exitCode() == 0 ? stdout : stderr, "%s\n", player_->report().c_str());
+    return player_->exitCode();
+}
