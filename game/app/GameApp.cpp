@@ -88,7 +88,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // 8.
     director.runWithScene(MainScreen::createScene());
-    setAfterFrameWork(launchWork_);
+    setAfterFrameWork(nullptr);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
 #include "app/Settings.h"
+#include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -228,6 +229,17 @@ TEST_F(GameAppTest, BackgroundAndForegroundVolumes) {
         EXPECT_EQ(sound, 1) << "the sound switch is not touched";
     }
     EXPECT_EQ(engine::AudioEngine::instance().currentMusic(), "BackgroundMusic.mp3") << "never restarted";
+}
+
+TEST_F(GameAppTest, AdBridgeLogLinesReachTheLogWithTheNextFrame) {
+    engine::Harness h(options());
+    launch(h);
+    // As the Java side would, off the frame loop.
+    Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnUserEarnedReward(nullptr, nullptr);
+    EXPECT_FALSE(h.logContains("Hobwick OnUserEarnedReward"));
+    h.step();
+    EXPECT_TRUE(h.logContains("Hobwick OnUserEarnedReward"));
+    EXPECT_TRUE(isVideoWatch.load());
 }
 
 TEST_F(GameAppTest, NativeEntryLogsAndReplacesTheApplication) {
