@@ -88,7 +88,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // 8.
     director.runWithScene(MainScreen::createScene());
-    setAfterFrameWork(nullptr);
+    setAfterFrameWork(launchWork_);
     return true;
 }
 
