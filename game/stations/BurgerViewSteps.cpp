@@ -223,9 +223,10 @@ void BurgerView::emptySmallBowl(int i) {
     }
 
     if (i == 5) {
+        // The bowls and their dishes go; each dish closes with a pop.
         for (int d = 1; d <= 5; ++d) {
-            for (Sprite* s : {dish(d), smallBowl(d)})
-                s->runAction(after(2.4f, seq({ScaleTo::create(0, 0), playing("pop_up_close.mp3")})));
+            dish(d)->runAction(after(2.4f, seq({ScaleTo::create(0, 0), playing("pop_up_close.mp3")})));
+            smallBowl(d)->runAction(after(2.4f, ScaleTo::create(0, 0)));
         }
         for (int t = 1; t <= 6; ++t) {
             toolThumb(t)->runAction(after(3.5f, seq({ScaleTo::create(0.2f, 1), playing("pop_up_open 2.mp3"),

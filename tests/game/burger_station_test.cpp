@@ -111,6 +111,9 @@ TEST_F(BurgerPlay, EverySmallBowlHoldsAllInputFor2_4Seconds) {
         h->advance(i == 5 ? 1.5 : 0.1);
     }
     EXPECT_EQ(pickable(), Set{"tool1"});
+    EXPECT_EQ(timesPlayed("pop_up_close.mp3"), 5) << "each dish closes with a pop";
+    EXPECT_EQ(timesPlayed("pop_up_open 2.mp3"), 6) << "each tool thumb opens with one";
+    for (int d = 1; d <= 5; ++d) EXPECT_EQ(view->dish(d)->getScaleX(), 0);
 }
 
 TEST_F(BurgerPlay, AToolDroppedOutsideGoesHomeAndShowsItsThumbAgain) {
