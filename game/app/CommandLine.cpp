@@ -74,12 +74,12 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
                 engine::Size ignored;
                 return parseSize(s, ignored) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1400x768";
             },
-            "WxH"));
+            ""));
     app.add_flag("--fullscreen", opts.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_flag("--verbose", opts.verbose, "Print the game's log lines on standard error");
     auto webAddress = CLI::Validator(
         [](std::string& s) { return Settings::isWebAddress(s) ? std::string() : "expected an http(s) address"; },
-        "URL");
+        "");
     app.add_option("--rate-url", opts.rateUrl,
                    std::string("Store page of the title screen's rate button (or $") + Settings::kRateUrlVariable +
                        ")")

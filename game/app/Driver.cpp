@@ -125,8 +125,12 @@ int Driver::runHeadless() {
     std::istringstream in(script);
     const engine::ScriptResult result = engine::runScript(harness, in);
     if (result.exitCode == kBadScript) {
-        std::fprintf(stderr, "brimbel: %s line %d: %s\n", opts_.script == "-" ? "standard input" : opts_.script.c_str(),
-                     result.badLine, result.message.c_str());
+        const char* where = opts_.script == "-" ? "standard input" : opts_.script.c_str();
+        if (result.message.find("line " + std::to_string(result.badLine)) != std::string::npos) {
+            std::fprintf(stderr, "brimbel: %s: %s\n", where, result.message.c_str());
+        } else {
+            std::fprintf(stderr, "brimbel: %s line %d: %s\n", where, result.badLine, result.message.c_str());
+        }
     }
     releaseGameApp();
     return result.exitCode;
