@@ -55,14 +55,18 @@ void runUpdate(benchmark::State& state, int emitterType) {
     for (auto _ : state) ps->update(1.0f / 60);
     if (ps->getParticleCount() != size_t(kParticles)) state.SkipWithError("particles died during the run");
     state.SetItemsProcessed(int64_t(state.iterations()) * kParticles);
-    state.counters["ns_per_particle"] = benchmark::Counter(double(state.iterations()) * kParticles,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_particle"] = benchmark::Counter(
+        double(state.iterations()) * kParticles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ps->release();
     std::remove(file.c_str());
 }
 
-void BM_Update1000GravityParticles(benchmark::State& state) { runUpdate(state, 0); }
-void BM_Update1000RadialParticles(benchmark::State& state) { runUpdate(state, 1); }
+void BM_Update1000GravityParticles(benchmark::State& state) {
+    runUpdate(state, 0);
+}
+void BM_Update1000RadialParticles(benchmark::State& state) {
+    runUpdate(state, 1);
+}
 
 BENCHMARK(BM_Update1000GravityParticles);
 BENCHMARK(BM_Update1000RadialParticles);

@@ -40,7 +40,8 @@ struct Scene {
                     float dx = (x + 0.5f) / s[0] - 0.5f, dy = (y + 0.5f) / s[1] - 0.5f;
                     float d = dx * dx + dy * dy;
                     uint32_t a = d < 0.2f ? 255 : d < 0.25f ? 128 : 0;
-                    px[y * surf->pitch / 4 + x] = SDL_MapRGBA(surf->format, uint8_t(x * 5), uint8_t(y * 3), 180, uint8_t(a));
+                    px[y * surf->pitch / 4 + x] =
+                        SDL_MapRGBA(surf->format, uint8_t(x * 5), uint8_t(y * 3), 180, uint8_t(a));
                 }
             surfaces.push_back(surf);
         }
@@ -94,9 +95,13 @@ void drawEngineSprites(benchmark::State& state, bool skew) {
     engine::ReleasePool::instance().drain();
 }
 
-void BM_EngineSprites(benchmark::State& state) { drawEngineSprites(state, false); }
+void BM_EngineSprites(benchmark::State& state) {
+    drawEngineSprites(state, false);
+}
 // For information (no bare-SDL counterpart draws parallelograms).
-void BM_EngineSkewedSprites(benchmark::State& state) { drawEngineSprites(state, true); }
+void BM_EngineSkewedSprites(benchmark::State& state) {
+    drawEngineSprites(state, true);
+}
 
 void BM_BareSdlRenderCopyEx(benchmark::State& state) {
     Scene& sc = scene();
@@ -133,7 +138,7 @@ BENCHMARK(BM_EngineSkewedSprites)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps each run's time per frame for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -59,10 +61,13 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
         if (badMusic_.insert(file).second) log("cannot play music %s: %s", file.c_str(), Mix_GetError());
         return;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("cannot play music %s: %s", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        log("cannot play music %s: %s", file.c_str(), Mix_GetError());
 }
 
-void SdlMixerBackend::setMusicVolume(float v) { Mix_VolumeMusic(mixVolume(v)); }
+void SdlMixerBackend::setMusicVolume(float v) {
+    Mix_VolumeMusic(mixVolume(v));
+}
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
     auto it = chunks_.find(file);

@@ -14,7 +14,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 class SdlMixerBackend : public AudioBackend {
-public:
+  public:
     // nullptr (and one log line) when there is no audio device: the engine then only records.
     static std::unique_ptr<SdlMixerBackend> create();
     ~SdlMixerBackend() override;
@@ -26,7 +26,7 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
 
-private:
+  private:
     SdlMixerBackend() = default;
     Mix_Chunk* chunk(const std::string& file);
     void applyVolume(int channel);

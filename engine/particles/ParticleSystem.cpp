@@ -28,10 +28,12 @@ constexpr int kMaxParticles = 5000;
 constexpr size_t kMaxFileBytes = 8u << 20;
 constexpr float kPi = 3.14159265358979f;
 
-float rand11() { return randomMinus1To1(); }
+float rand11() {
+    return randomMinus1To1();
+}
 
 bool fileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -42,7 +44,7 @@ std::string dirOf(const std::string& path) {
 
 // Reads the emitter keys, remembering the first problem so the file gets exactly one log line.
 class KeyReader {
-public:
+  public:
     explicit KeyReader(plist_t dict) : dict_(dict) {}
     const std::string& problem() const { return problem_; }
 
@@ -52,7 +54,9 @@ public:
         if (!n) return fallback;
         double v = 0;
         switch (plist_get_node_type(n)) {
-            case PLIST_REAL: plist_get_real_val(n, &v); break;
+            case PLIST_REAL:
+                plist_get_real_val(n, &v);
+                break;
             case PLIST_UINT: {
                 uint64_t u = 0;
                 plist_get_uint_val(n, &u);
@@ -74,7 +78,8 @@ public:
                 if (!s || end == s || *end != '\0' || errno == ERANGE) return fail(key, "is not a number");
                 break;
             }
-            default: return fail(key, "is not a number");
+            default:
+                return fail(key, "is not a number");
         }
         if (!std::isfinite(v) || std::fabs(v) > limit) return fail(key, "is out of range");
         return float(v);
@@ -93,7 +98,7 @@ public:
 
     bool has(const char* key) const { return plist_dict_get_item(dict_, key) != nullptr; }
 
-private:
+  private:
     float fail(const char* key, const char* what) {
         if (problem_.empty()) problem_ = std::string("\"") + key + "\" " + what;
         return 0;
@@ -140,7 +145,7 @@ struct ParticleSystem::Config {
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
 
     BlendMode blend = BlendMode::Alpha;
-    Texture* texture = nullptr;  // one reference held
+    Texture* texture = nullptr;   // one reference held
     std::vector<Particle*> pool;  // dead particles kept for reuse
 
     ~Config() {
@@ -203,8 +208,10 @@ bool ParticleSystem::init() {
     std::string data = readFile(path, &problem);
     plist_t root = nullptr;
     if (problem.empty()) {
-        if (data.empty()) problem = "is empty";
-        else plist_from_memory(data.data(), uint32_t(data.size()), &root);
+        if (data.empty())
+            problem = "is empty";
+        else
+            plist_from_memory(data.data(), uint32_t(data.size()), &root);
     }
     if (problem.empty() && !root) problem = "is not a property list";
     if (problem.empty() && plist_get_node_type(root) != PLIST_DICT) problem = "holds no emitter settings";
@@ -240,7 +247,8 @@ bool ParticleSystem::init() {
         c.startSpinVar = k.number("rotationStartVariance", 0);
         c.endSpin = k.number("rotationEnd", 0);
         c.endSpinVar = k.number("rotationEndVariance", 0);
-        c.blend = blendFromGl(int(k.number("blendFuncSource", 770)), int(k.number("blendFuncDestination", 771)));
+        c.blend =
+            blendFromGl(int(k.number("blendFuncSource", 770)), int(k.number("blendFuncDestination", 771)));
 
         int type = int(k.number("emitterType", 0));
         if (type == 1) {
@@ -264,7 +272,7 @@ bool ParticleSystem::init() {
             problem = "has an unknown \"emitterType\" " + std::to_string(type);
         }
         int positions = int(k.number("positionType", 0));
-        c.positions = positions == 2 ? Config::Positions::Grouped
+        c.positions = positions == 2   ? Config::Positions::Grouped
                       : positions == 1 ? Config::Positions::Relative
                                        : Config::Positions::Free;
 
@@ -442,23 +450,34 @@ void ParticleSystem::initParticle(Particle& p, Vec2 origin) {
 
 Vec2 ParticleSystem::originNow() const {
     switch (config_->positions) {
-        case Config::Positions::Free: return nodeToWorldTransform().apply({0, 0});
-        case Config::Positions::Relative: return getPosition();
-        case Config::Positions::Grouped: break;
+        case Config::Positions::Free:
+            return nodeToWorldTransform().apply({0, 0});
+        case Config::Positions::Relative:
+            return getPosition();
+        case Config::Positions::Grouped:
+            break;
     }
     return {};
 }
 
-float ParticleSystem::getEmissionRate() const { return config_ ? config_->emissionRate : 0; }
-int ParticleSystem::getTotalParticles() const { return config_ ? config_->maxParticles : 0; }
-BlendMode ParticleSystem::getBlendMode() const { return config_ ? config_->blend : BlendMode::Alpha; }
-const Texture* ParticleSystem::getTexture() const { return config_ ? config_->texture : nullptr; }
+float ParticleSystem::getEmissionRate() const {
+    return config_ ? config_->emissionRate : 0;
+}
+int ParticleSystem::getTotalParticles() const {
+    return config_ ? config_->maxParticles : 0;
+}
+BlendMode ParticleSystem::getBlendMode() const {
+    return config_ ? config_->blend : BlendMode::Alpha;
+}
+const Texture* ParticleSystem::getTexture() const {
+    return config_ ? config_->texture : nullptr;
+}
 
 std::vector<Vec2> ParticleSystem::particlePositions() const {
     std::vector<Vec2> out;
     if (!config_) return out;
-    AffineTransform linear = config_->positions == Config::Positions::Free ? nodeToWorldTransform()
-                                                                           : nodeToParentTransform();
+    AffineTransform linear =
+        config_->positions == Config::Positions::Free ? nodeToWorldTransform() : nodeToParentTransform();
     linear.tx = linear.ty = 0;
     AffineTransform back = linear.inverse();
     Vec2 now = originNow();

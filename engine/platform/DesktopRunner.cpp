@@ -26,7 +26,7 @@ bool isHeadlessDriver(const char* driver) {
 
 // The one touch of the game, fed by the mouse or by the first finger down.
 class TouchFeed {
-public:
+  public:
     TouchFeed(SDL_Window* w) : window_(w) {}
 
     void mouse(const SDL_Event& e) {
@@ -70,7 +70,7 @@ public:
         Director::instance().getEventDispatcher().queueTouch(EventDispatcher::TouchPhase::Cancelled, last_);
     }
 
-private:
+  private:
     enum class Source { None, Mouse, Finger };
 
     Vec2 fromWindowPoints(int x, int y) const {
@@ -80,7 +80,8 @@ private:
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         if (SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &dw, &dh);
-        return toDesign(float(x) * float(dw) / float(std::max(ww, 1)), float(y) * float(dh) / float(std::max(wh, 1)));
+        return toDesign(float(x) * float(dw) / float(std::max(ww, 1)),
+                        float(y) * float(dh) / float(std::max(wh, 1)));
     }
     Vec2 fromUnit(float x, float y) const {
         int dw = 1, dh = 1;
@@ -169,7 +170,8 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     if (!window) {
         // Some drivers refuse the requested surface (no stencil, say); a plain window still works.
         SDL_GL_ResetAttributes();
-        window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window =
+            SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     }
     if (!window) {
         std::fprintf(stderr, "brimbel: cannot open a window: %s\n", SDL_GetError());
@@ -219,41 +221,63 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         bool haveEvent = background ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
         while (haveEvent) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_APP_WILLENTERBACKGROUND: goBackground(); break;
-                case SDL_APP_DIDENTERFOREGROUND: goForeground(); break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    goBackground();
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    goForeground();
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: goBackground(); break;
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            goBackground();
+                            break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_SHOWN:
-                        case SDL_WINDOWEVENT_MAXIMIZED: goForeground(); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: touch.cancel(); break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: director.setFrameSize(drawableSize(window)); break;
-                        case SDL_WINDOWEVENT_CLOSE: running = false; break;
-                        default: break;
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            goForeground();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            touch.cancel();
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            director.setFrameSize(drawableSize(window));
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            running = false;
+                            break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
-                case SDL_MOUSEMOTION: touch.mouse(e); break;
+                case SDL_MOUSEMOTION:
+                    touch.mouse(e);
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: touch.finger(e.tfinger, e.type); break;
+                case SDL_FINGERUP:
+                    touch.finger(e.tfinger, e.type);
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     bool down = e.type == SDL_KEYDOWN;
                     SDL_Keycode k = e.key.keysym.sym;
-                    bool back = k == SDLK_ESCAPE || k == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
-                    if (back && !e.key.repeat)
-                        director.getEventDispatcher().queueKey(KeyCode::Back, down);
+                    bool back = k == SDLK_ESCAPE || k == SDLK_AC_BACK ||
+                                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+                    if (back && !e.key.repeat) director.getEventDispatcher().queueKey(KeyCode::Back, down);
                     if (down && !e.key.repeat &&
                         (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                         toggleFullscreen(window);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             haveEvent = SDL_PollEvent(&e) != 0;
         }

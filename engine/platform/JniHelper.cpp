@@ -21,14 +21,20 @@ void detachThread(void*) {
     if (JavaVM* vm = gVm.load()) vm->DetachCurrentThread();
 }
 
-void makeKey() { pthread_key_create(&gDetachKey, detachThread); }
+void makeKey() {
+    pthread_key_create(&gDetachKey, detachThread);
+}
 #endif
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { gVm.store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    gVm.store(vm);
+}
 
-JavaVM* JniHelper::getJavaVM() { return gVm.load(); }
+JavaVM* JniHelper::getJavaVM() {
+    return gVm.load();
+}
 
 JNIEnv* JniHelper::getEnv() {
 #ifdef BRIMBEL_HAVE_JNI

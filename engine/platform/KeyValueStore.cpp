@@ -59,10 +59,11 @@ void removeStaleTemporaries(const std::string& file) {
 void setAside(const std::string& file, const char* why) {
     for (int n = 1; n < 10000; ++n) {
         std::string aside = file + ".damaged-" + std::to_string(n);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(aside.c_str(), &st) == 0) continue;
         if (std::rename(file.c_str(), aside.c_str()) == 0) {
-            log("store %s is damaged (%s); set aside as %s, starting empty", file.c_str(), why, aside.c_str());
+            log("store %s is damaged (%s); set aside as %s, starting empty", file.c_str(), why,
+                aside.c_str());
         } else {
             log("store %s is damaged (%s) and cannot be set aside: %s; starting empty", file.c_str(), why,
                 std::strerror(errno));
@@ -129,7 +130,9 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) con
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { values_[key] = value; }
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    values_[key] = value;
+}
 
 bool KeyValueStore::flush() {
     if (file_.empty()) {

@@ -32,7 +32,7 @@ std::string homeDir() {
 }
 
 bool isDir(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -90,9 +90,13 @@ void setWritablePath(std::string dir) {
     gUsable = true;
 }
 
-const std::string& getWritablePath() { return gWritable; }
+const std::string& getWritablePath() {
+    return gWritable;
+}
 
-bool isWritablePathUsable() { return gUsable; }
+bool isWritablePathUsable() {
+    return gUsable;
+}
 
 std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0) {
     if (!assetsFlag.empty()) return withoutSlash(assetsFlag);

@@ -23,9 +23,12 @@ bool isWebAddress(const std::string& url) {
     std::string lower;
     for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
     size_t rest = 0;
-    if (lower.compare(0, 7, "http://") == 0) rest = 7;
-    else if (lower.compare(0, 8, "https://") == 0) rest = 8;
-    else return false;
+    if (lower.compare(0, 7, "http://") == 0)
+        rest = 7;
+    else if (lower.compare(0, 8, "https://") == 0)
+        rest = 8;
+    else
+        return false;
     if (url.size() <= rest || url[rest] == '/') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

@@ -14,7 +14,10 @@
 namespace engine {
 
 SdlRenderTarget::SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height)
-    : owner_(owner), texture_(texture), width_(width), height_(height),
+    : owner_(owner),
+      texture_(texture),
+      width_(width),
+      height_(height),
       pixels_(size_t(width) * size_t(height) * 4, 0) {}
 
 SdlRenderTarget::~SdlRenderTarget() {

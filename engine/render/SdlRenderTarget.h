@@ -13,7 +13,7 @@ namespace engine {
 class SdlRenderer;
 
 class SdlRenderTarget : public RenderTarget {
-public:
+  public:
     SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height);
     ~SdlRenderTarget() override;
 
@@ -28,7 +28,7 @@ public:
     // The renderer is going away: its textures die with it.
     void detach();
 
-private:
+  private:
     SdlRenderer* owner_;
     SDL_Texture* texture_;
     int width_, height_;

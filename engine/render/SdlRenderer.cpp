@@ -16,7 +16,9 @@ namespace {
 // Far beyond any picture this game makes; keeps a bad size from exhausting memory.
 constexpr int kMaxTargetSide = 8192;
 
-SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Color4B c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Si
     if (!window) return nullptr;
     // Smooth scaling of the art when the window is not the design size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1,
-                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* r = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -99,8 +101,9 @@ void SdlRenderer::useOutput(int pixelWidth, int pixelHeight, Size design) {
     out_.pixelWidth = std::max(pixelWidth, 1);
     out_.pixelHeight = std::max(pixelHeight, 1);
     // Until the game sets a design size, one unit is one pixel.
-    out_.design = (design.width > 0 && design.height > 0) ? design
-                                                          : Size(float(out_.pixelWidth), float(out_.pixelHeight));
+    out_.design = (design.width > 0 && design.height > 0)
+                      ? design
+                      : Size(float(out_.pixelWidth), float(out_.pixelHeight));
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
@@ -154,9 +157,15 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_BlendMode m = SDL_BLENDMODE_BLEND;
     switch (blend) {
-        case BlendMode::Alpha: m = SDL_BLENDMODE_BLEND; break;
-        case BlendMode::Additive: m = SDL_BLENDMODE_ADD; break;
-        case BlendMode::None: m = SDL_BLENDMODE_NONE; break;
+        case BlendMode::Alpha:
+            m = SDL_BLENDMODE_BLEND;
+            break;
+        case BlendMode::Additive:
+            m = SDL_BLENDMODE_ADD;
+            break;
+        case BlendMode::None:
+            m = SDL_BLENDMODE_NONE;
+            break;
         case BlendMode::Premultiplied:
             if (premultipliedOk_ && SDL_SetTextureBlendMode(t, premultiplied_) == 0) return true;
             // The software renderer has no custom blend factors; plain alpha blending is the
@@ -221,7 +230,8 @@ bool asRotatedRect(SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tl, SDL_FPoint tr, R
     float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
     if (w < 1e-3f || h < 1e-3f) return false;
     if (std::fabs(ux * vx + uy * vy) > 1e-4f * w * h) return false;
-    if (std::fabs(tr.x - (bl.x + ux + vx)) > 0.01f || std::fabs(tr.y - (bl.y + uy + vy)) > 0.01f) return false;
+    if (std::fabs(tr.x - (bl.x + ux + vx)) > 0.01f || std::fabs(tr.y - (bl.y + uy + vy)) > 0.01f)
+        return false;
     double a = std::atan2(double(uy), double(ux));
     // Unmirrored, "up" after a clockwise turn by a is (sin a, -cos a) on screen.
     bool mirrored = vx * float(std::sin(a)) - vy * float(std::cos(a)) < 0;
@@ -232,7 +242,9 @@ bool asRotatedRect(SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tl, SDL_FPoint tr, R
     return true;
 }
 
-bool integral(float v) { return v == std::floor(v); }
+bool integral(float v) {
+    return v == std::floor(v);
+}
 
 }  // namespace
 
@@ -257,7 +269,8 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
         if (rp.angle == 0 && rp.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst);
         else
-            SDL_RenderCopyExF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr, rp.flip);
+            SDL_RenderCopyExF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr,
+                              rp.flip);
         return;
     }
 
@@ -324,8 +337,10 @@ void SdlRenderer::applyClip() {
 std::unique_ptr<RenderTarget> SdlRenderer::createTarget(int width, int height) {
     int w = std::clamp(width, 1, kMaxTargetSide), h = std::clamp(height, 1, kMaxTargetSide);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) log("cannot make a %dx%d off-screen target: %s", w, h, SDL_GetError());
-    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (!t)
+        log("cannot make a %dx%d off-screen target: %s", w, h, SDL_GetError());
+    else
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h);
     if (t) liveTargets_.push_back(target.get());
     return target;
@@ -362,7 +377,8 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
     if (t && t == f.target && t->texture()) {
         SDL_RenderFlush(renderer_);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(), t->width() * 4) != 0)
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(),
+                                 t->width() * 4) != 0)
             log("cannot read the off-screen target back: %s", SDL_GetError());
     }
     SDL_SetRenderTarget(renderer_, f.previous);

@@ -3,12 +3,12 @@
 // nested rotation and non-uniform scale come out right. A window draws on the GPU where there is
 // one (into a frame texture, so the last frame can be saved); headless runs draw with SDL's
 // software renderer on a surface, through exactly the same code.
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/render/Renderer.h"
 
@@ -17,7 +17,7 @@ namespace engine {
 class SdlRenderTarget;
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     // Software renderer on its own RGBA surface; nullptr (and one log line) on failure.
     static std::unique_ptr<SdlRenderer> createSoftware(int pixelWidth, int pixelHeight, Size design);
     // GPU renderer with vsync, else the software one; nullptr (and one log line) on failure.
@@ -50,7 +50,7 @@ public:
 
     void forgetTarget(SdlRenderTarget* t);
 
-private:
+  private:
     SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design);
 
     struct Upload {
@@ -80,7 +80,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
-    SDL_Surface* surface_;  // owned, headless only
+    SDL_Surface* surface_;           // owned, headless only
     SDL_Texture* canvas_ = nullptr;  // window only: the frame, kept for saveFrame
     int canvasW_ = 0, canvasH_ = 0;
     bool software_ = false;
@@ -89,7 +89,7 @@ private:
     Size design_;
     Output out_;
     bool clipEmpty_ = false;
-    std::vector<TargetFrame> targets_;       // nested beginTarget calls
+    std::vector<TargetFrame> targets_;  // nested beginTarget calls
     std::vector<SdlRenderTarget*> liveTargets_;
     std::unordered_map<const Texture*, Upload> uploads_;
     int lifetimeListener_ = 0;

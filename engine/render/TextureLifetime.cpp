@@ -48,7 +48,9 @@ void TextureLifetime::notifyDestroyed(const Texture* t) {
     for (auto& e : v) e.fn(t);
 }
 
-Texture::DeathNotice::~DeathNotice() { TextureLifetime::notifyDestroyed(self); }
+Texture::DeathNotice::~DeathNotice() {
+    TextureLifetime::notifyDestroyed(self);
+}
 
 uint64_t Texture::nextUniqueId() {
     static std::atomic<uint64_t> counter{1};

@@ -7,7 +7,7 @@ namespace engine {
 class Texture;
 
 class TextureLifetime {
-public:
+  public:
     using Listener = std::function<void(const Texture*)>;
     // Returns an id for removeListener.
     static int addListener(Listener l);

@@ -14,7 +14,7 @@ typedef struct _FcConfig FcConfig;
 namespace engine {
 
 class TtfTextRasterizer : public TextRasterizer {
-public:
+  public:
     TtfTextRasterizer();
     ~TtfTextRasterizer() override;
 
@@ -30,7 +30,7 @@ public:
     // The face used for a family (exposed for tests).
     FontFile resolve(const std::string& family, bool bold);
 
-private:
+  private:
     TTF_Font* open(const FontFile& f, int pixelSize);
     std::map<std::pair<std::string, bool>, FontFile> resolved_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;

@@ -1,8 +1,7 @@
 // Sound: every call is recorded; a backend gets full paths and clamped values; the SDL_mixer
 // backend plays a real file on the dummy device and stays silent (one log line) on a bad one.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,7 +27,7 @@ struct Call {
 };
 
 class FakeBackend : public engine::AudioBackend {
-public:
+  public:
     explicit FakeBackend(std::vector<Call>* calls) : calls_(calls) {}
     void playMusic(const std::string& f, bool loop) override { calls_->push_back({"music", f, loop}); }
     void setMusicVolume(float v) override { calls_->push_back({"musicVolume", "", false, v}); }
@@ -40,7 +39,7 @@ public:
     void stopAllEffects() override { calls_->push_back({"stopAll"}); }
     void setEffectsVolume(float v) override { calls_->push_back({"effectsVolume", "", false, v}); }
 
-private:
+  private:
     std::vector<Call>* calls_;
     int next_ = 0;
 };
@@ -167,8 +166,10 @@ TEST(OutputAudio, NoDeviceMeansSilenceWithEveryCallStillRecorded) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCatcher logs;
     auto backend = engine::SdlMixerBackend::create();
-    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(backend, nullptr);
     EXPECT_EQ(logs.countContaining("no sound"), 1u);
 

@@ -16,26 +16,30 @@ namespace {
 
 // Sets (or unsets) environment variables for one scope.
 class EnvScope {
-public:
+  public:
     void set(const char* name, std::optional<std::string> value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvScope() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 bool isDir(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -102,6 +106,7 @@ TEST(OutputPaths, AssetsBesideTheExecutableThenUnderTheInstallPrefix) {
     std::free(real);
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("/my/assets/", t.file("build/brimbel")), "/my/assets");
     // Neither there: the folder beside the executable, so missing pictures name a real place.
-    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("nowhere/assets"));
+    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")),
+              t.file("nowhere/assets"));
     EXPECT_EQ(engine::resolveAssetsPath("--given", "ignored"), "--given");
 }

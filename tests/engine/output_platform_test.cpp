@@ -59,7 +59,8 @@ TEST(OutputPlatform, JniHelperWithoutAVmFindsNothing) {
     EXPECT_EQ(engine::JniHelper::getJavaVM(), nullptr);
     EXPECT_EQ(engine::JniHelper::getEnv(), nullptr);
     engine::JniMethodInfo info;
-    EXPECT_FALSE(engine::JniHelper::getStaticMethodInfo(info, "java/lang/System", "currentTimeMillis", "()J"));
+    EXPECT_FALSE(
+        engine::JniHelper::getStaticMethodInfo(info, "java/lang/System", "currentTimeMillis", "()J"));
     EXPECT_EQ(info.env, nullptr);
     EXPECT_EQ(info.methodID, nullptr);
 }
@@ -67,7 +68,7 @@ TEST(OutputPlatform, JniHelperWithoutAVmFindsNothing) {
 namespace {
 
 class NeverLaunched : public engine::Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         launched = true;
         return true;
@@ -91,8 +92,10 @@ TEST(OutputPlatform, NoDisplayMeansOneClearLineAndExitCodeOne) {
     ::testing::internal::CaptureStderr();
     int rc = engine::runDesktop(app, {});
     std::string err = ::testing::internal::GetCapturedStderr();
-    if (old) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else ::unsetenv("SDL_VIDEODRIVER");
+    if (old)
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(rc, 1);
     EXPECT_FALSE(app.launched);
     EXPECT_NE(err.find("no display"), std::string::npos) << err;

@@ -1,9 +1,8 @@
 // Pixels from the SDL software renderer: design-to-pixel mapping, full transforms of nested
 // sprites, drawn opacity, blending, clipping, off-screen targets and the upload cache.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -32,8 +31,10 @@ engine::Texture* quarters(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             bool right = x >= w / 2, bottom = y >= h / 2;
-            Uint32 c = !bottom ? (right ? SDL_MapRGBA(s->format, 0, 255, 0, 255) : SDL_MapRGBA(s->format, 255, 0, 0, 255))
-                               : (right ? SDL_MapRGBA(s->format, 255, 255, 0, 255) : SDL_MapRGBA(s->format, 0, 0, 255, 255));
+            Uint32 c = !bottom ? (right ? SDL_MapRGBA(s->format, 0, 255, 0, 255)
+                                        : SDL_MapRGBA(s->format, 255, 0, 0, 255))
+                               : (right ? SDL_MapRGBA(s->format, 255, 255, 0, 255)
+                                        : SDL_MapRGBA(s->format, 0, 0, 255, 255));
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
         }
     return engine::Texture::createFromSurface(s, "quarters");
@@ -47,7 +48,7 @@ engine::Texture* solid(int w, int h, Color4B c) {
 
 // Reads a pixel of the renderer's last frame (saved and loaded back, the path `shot` takes).
 class Frame {
-public:
+  public:
     explicit Frame(engine::Renderer& r) {
         path_ = dir_.file("frame.png");
         EXPECT_TRUE(r.saveFrame(path_));
@@ -71,13 +72,15 @@ public:
     // A design point (y up) on a design == pixel sized frame.
     Color4B atDesign(Vec2 p) const { return at(int(std::floor(p.x)), height() - 1 - int(std::floor(p.y))); }
 
-private:
+  private:
     TempDir dir_;
     std::string path_;
     SDL_Surface* s_ = nullptr;
 };
 
-Quad rectQuad(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}, {}}; }
+Quad rectQuad(float x0, float y0, float x1, float y1) {
+    return {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}, {}};
+}
 
 bool near(Color4B a, Color4B b, int tol = 2) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
@@ -86,9 +89,9 @@ bool near(Color4B a, Color4B b, int tol = 2) {
 
 ::testing::AssertionResult isColor(Color4B got, Color4B want, int tol = 2) {
     if (near(got, want, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                         << "," << int(got.a) << ") want (" << int(want.r) << ","
+                                         << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
 }
 
 const Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
@@ -126,7 +129,7 @@ TEST(OutputRender, NestedRotatedNonUniformlyScaledSpriteLandsWhereTheMathsSays) 
     engine::Node* root = engine::Node::create();
     engine::Node* parent = engine::Node::create();
     parent->setPosition(400, 300);
-    parent->setRotation(30);      // clockwise
+    parent->setRotation(30);       // clockwise
     parent->setScale(2.0f, 1.5f);  // non-uniform
     engine::Sprite* child = engine::Sprite::createWithTexture(tex);
     tex->release();
@@ -145,7 +148,8 @@ TEST(OutputRender, NestedRotatedNonUniformlyScaledSpriteLandsWhereTheMathsSays) 
     auto place = [](Vec2 p, Vec2 pos, float deg, float sx, float sy) {
         float a = -deg * kPi / 180;
         Vec2 s{p.x * sx, p.y * sy};
-        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x, s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
+        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x,
+                    s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
     };
     auto world = [&](Vec2 local) {  // local: offset from the child's centre, in picture pixels
         return place(place(local, {40, 20}, -75, 1.5f, 2.0f), {400, 300}, 30, 2.0f, 1.5f);
@@ -158,7 +162,6 @@ TEST(OutputRender, NestedRotatedNonUniformlyScaledSpriteLandsWhereTheMathsSays) 
     // Just inside and just outside the far corner.
     EXPECT_FALSE(isColor(f.atDesign(world({18, 8})), kBlack));
     EXPECT_TRUE(isColor(f.atDesign(world({26, 14})), kBlack));
-
 }
 
 TEST(OutputRender, RotatedMirroredAndSkewedPicturesKeepTheirOrientation) {
@@ -181,7 +184,8 @@ TEST(OutputRender, RotatedMirroredAndSkewedPicturesKeepTheirOrientation) {
     auto place = [](Vec2 p, Vec2 pos, float deg, float sx, float sy) {
         float a = -deg * kPi / 180;
         Vec2 s{p.x * sx, p.y * sy};
-        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x, s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
+        return Vec2{s.x * std::cos(a) - s.y * std::sin(a) + pos.x,
+                    s.x * std::sin(a) + s.y * std::cos(a) + pos.y};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +262,7 @@ TEST(OutputRender, NestedClipRectanglesIntersect) {
     r->fillQuad(rectQuad(0, 0, 100, 100), kRed);
     r->popClip();
     r->fillQuad(rectQuad(0, 0, 30, 30), kGreen);  // outer clip again: 10..30
-    r->pushClip({80, 80, 10, 10});                 // no overlap with the outer one: nothing
+    r->pushClip({80, 80, 10, 10});                // no overlap with the outer one: nothing
     r->fillQuad(rectQuad(0, 0, 100, 100), kBlue);
     r->popClip();
     r->popClip();
@@ -287,15 +291,15 @@ TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     r->beginFrame(kBlack);
     r->beginTarget(*target, {0, 0, 0, 0});
     // The target's own space: one unit a pixel, origin bottom-left.
-    r->drawQuad(red, rectQuad(0, 0, 32, 16), kRed, engine::BlendMode::Alpha);                  // opaque
-    r->drawQuad(red, rectQuad(32, 16, 64, 32), {255, 0, 0, 128}, engine::BlendMode::Alpha);    // half
+    r->drawQuad(red, rectQuad(0, 0, 32, 16), kRed, engine::BlendMode::Alpha);                // opaque
+    r->drawQuad(red, rectQuad(32, 16, 64, 32), {255, 0, 0, 128}, engine::BlendMode::Alpha);  // half
     r->endTarget(*target);
     r->fillQuad(rectQuad(0, 0, 1400, 768), kGreen);  // the frame's mapping is back
     r->endFrame();
 
-    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));                // bottom-left (y down)
+    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));                 // bottom-left (y down)
     EXPECT_TRUE(isColor(target->pixelAt(60, 3), {128, 0, 0, 128}, 3));  // half alpha
-    EXPECT_EQ(target->pixelAt(60, 28).a, 0);                          // still transparent
+    EXPECT_EQ(target->pixelAt(60, 28).a, 0);                            // still transparent
     EXPECT_EQ(target->pixelAt(5, 3).a, 0);
 
     std::string png = dir.file("HomeScreen.png");

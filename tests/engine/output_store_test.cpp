@@ -22,7 +22,9 @@ void writeFile(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 }  // namespace
 
@@ -121,7 +123,9 @@ TEST(OutputStore, KilledWhileFlushingLeavesOldOrNewContents) {
     // Kill anywhere within the first several flushes, however fast this disk syncs.
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(s.flush());
-    auto flushUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
+    auto flushUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() /
+        5;
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> delayUs(0, int(std::min<long long>(200000, 1000 + 8 * flushUs)));
     int sawTrue = 0, sawFalse = 0;

@@ -14,7 +14,7 @@ namespace output_test {
 
 // A fresh folder under /tmp, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         char tmpl[] = "/tmp/brimbel-output-XXXXXX";
         const char* d = ::mkdtemp(tmpl);
@@ -35,7 +35,7 @@ public:
         return out;
     }
     static void removeTree(const std::string& p) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) return;
         if (S_ISDIR(st.st_mode)) {
             ::chmod(p.c_str(), 0700);
@@ -52,15 +52,16 @@ public:
         }
     }
 
-private:
+  private:
     std::string path_;
 };
 
 // Collects every log line written while it lives.
 class LogCatcher {
-public:
+  public:
     LogCatcher() {
-        id_ = engine::addLogSink([this](const std::string&, const std::string& line) { lines.push_back(line); });
+        id_ = engine::addLogSink(
+            [this](const std::string&, const std::string& line) { lines.push_back(line); });
     }
     ~LogCatcher() { engine::removeLogSink(id_); }
     size_t countContaining(const std::string& text) const {
@@ -71,7 +72,7 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     int id_;
 };
 

@@ -1,9 +1,8 @@
 // Text through SDL2_ttf and fontconfig: family lookup with a rounded fallback, bold, colour,
 // several lines, and sizes from the real metrics.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
