@@ -90,13 +90,17 @@ void Scheduler::compact() {
     if (!anyDead_ || updating_) return;
     anyDead_ = false;
     std::vector<Timer*> dying;
+    dying.swap(dying_);
     auto keep = std::remove_if(timers_.begin(), timers_.end(), [&](Timer* t) {
         if (t->dead) dying.push_back(t);
         return t->dead;
     });
     timers_.erase(keep, timers_.end());
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
+    // Deleting runs the callbacks' destructors, which may come back here: the list is local.
     for (Timer* t : dying) delete t;
+    dying.clear();
+    if (dying_.capacity() < dying.capacity()) dying_.swap(dying);
 }
 
 void Scheduler::update(float dt) {

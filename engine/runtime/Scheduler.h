@@ -34,6 +34,7 @@ private:
     struct Timer;
     std::vector<Timer*> timers_;
     std::vector<Node*> updates_;
+    std::vector<Timer*> dying_;  // reused, so timers ending add no allocation to the frame
     void compact();
     uint64_t frame_ = 0;
     bool frameBegun_ = false;

@@ -282,6 +282,16 @@ TEST_F(ScrollTest, BouncesBackPastTheEnds) {
     EXPECT_EQ(nr->clipDepth(), 0);    // and the clip popped again
 }
 
+TEST_F(ScrollTest, WithoutBounceTheEndsHold) {
+    view->setBounceEnabled(false);
+    h.drag({250, 400}, {250, 150}, 0.25);  // past the top
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 0);
+    h.drag({250, 150}, {250, 490}, 0.1);  // a fast fling far past the bottom
+    h.advance(2);
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 800);  // inner 1200 - view 400
+    EXPECT_TRUE(clicked.empty());
+}
+
 TEST_F(InputTest, BackKeyReachesKeyboardListeners) {
     int backs = 0;
     auto* k = EventListenerKeyboard::create();
