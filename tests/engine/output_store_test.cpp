@@ -127,16 +127,21 @@ TEST(OutputStore, KilledWhileFlushingLeavesOldOrNewContents) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() /
         5;
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayUs(0, int(std::min<long long>(200000, 1000 + 8 * flushUs)));
+    std::uniform_int_distribution<int> delayUs(0, int(std::min<long long>(200000, 1000 + 12 * flushUs)));
     int sawTrue = 0, sawFalse = 0;
     for (int round = 0; round < 80; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // Child: flush alternating contents until killed (or, as a safety net, 20 s).
+            // Child: flush alternating contents until killed (200,000 flushes as a safety net).
+            ::close(ready[0]);
             KeyValueStore& c = KeyValueStore::instance();
             c.open(file);
             bool v = c.getBoolForKey("isLevelOpen0");
+            // The clock starts when the writing does, however slow the fork was.
+            (void)!::write(ready[1], "r", 1);
             for (int i = 0; i < 200000; ++i) {
                 v = !v;
                 setAll(c, v);
@@ -144,6 +149,10 @@ TEST(OutputStore, KilledWhileFlushingLeavesOldOrNewContents) {
             }
             ::_exit(0);
         }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
         ::usleep(useconds_t(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
