@@ -118,7 +118,7 @@ Box boxFor(int tool) {
     }
 }
 
-void container(cairo_t* cr, Box kind, double w, double len) {
+void container(cairo_t* cr, Box kind, double w, double len, bool pouring = false) {
     double x = -w / 2;
     switch (kind) {
         case Box::Sugar: {  // a pink sugar box with an open spout at the top
@@ -222,9 +222,10 @@ void container(cairo_t* cr, Box kind, double w, double len) {
             shape(
                 cr, [&](cairo_t* k) { blob(k, 0, len * 0.58, w * 0.5, len * 0.42, 0.03, 3, 10); },
                 pal::orange);
-            shape(
-                cr, [&](cairo_t* k) { roundedRect(k, -w * 0.3, 0, w * 0.6, len * 0.2, w * 0.08); },
-                pal::brown);
+            if (!pouring)  // the lid is off while it pours
+                shape(
+                    cr, [&](cairo_t* k) { roundedRect(k, -w * 0.3, 0, w * 0.6, len * 0.2, w * 0.08); },
+                    pal::brown);
             Style lab = plain(pal::paper);
             lab.outlined = true;
             draw(
@@ -274,7 +275,7 @@ void pouringTool(Picture& pic, int tool, double cw, double len) {
     cairo_save(cr);
     cairo_translate(cr, mx, my);
     cairo_rotate(cr, a);
-    container(cr, boxFor(tool), cw, len);
+    container(cr, boxFor(tool), cw, len, true);
     cairo_restore(cr);
 }
 
@@ -867,7 +868,7 @@ ARTGEN_PAINTER(donut_cutter) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
     bool pressing = pic.flag("pressing");
-    double cx = w / 2 + 4, by = h / 2 + 40, rx = 78, ry = 46, tall = pressing ? 28 : 40;
+    double cx = w / 2 + 4, by = h / 2 + 40, rx = 76, ry = 44, tall = pressing ? 20 : 30;
     shape(
         cr,
         [&](cairo_t* k) {
