@@ -10,6 +10,7 @@
 #include "decoration/DecorationView.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"

@@ -331,3 +331,32 @@ INSTANTIATE_TEST_SUITE_P(EveryDish, DecorationCompletes, ::testing::Range(1, 8),
                          [](const auto& info) { return "Dish" + std::to_string(info.param); });
 
 }  // namespace
+
+namespace {
+
+// The finished dish of any station leads here, showing that station's dish.
+TEST(DecorationEntry, FinishedDishPopupOpensTheDecorationOfThatDish) {
+    engine::Harness::Options o;
+    o.assetsDir = BRIMBEL_ASSET_DIR;
+    engine::Harness h(o);
+    resetGameState();
+    whichLevel = 3;
+    PopupType = 2;
+    auto* scene = engine::Scene::create();
+    auto* host = engine::Layer::create();
+    scene->addChild(host);
+    auto* popup = PopupEntry::create();
+    host->addChild(popup, 101);
+    engine::Director::instance().runWithScene(scene);
+    h.step();
+    h.advance(1.9);
+    h.tap(DecorationPlay::centre(popup->goButton));
+    h.advance(0.7 + 1.2);
+    EXPECT_EQ(h.sceneClass(), "DecorationView");
+    EXPECT_EQ(DecorationViewNo, 3);
+    auto* view = dynamic_cast<DecorationView*>(h.findByClass("DecorationView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->dish->number, 3);
+}
+
+}  // namespace
