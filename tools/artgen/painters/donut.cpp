@@ -319,26 +319,33 @@ void stream(Picture& pic, Color c, bool powder, int frame) {
 
 // The dough from a ball to a flat round sheet (t 0..1), centred in its picture.
 void doughSheet(cairo_t* cr, double cx, double cy, double t, double maxRx, double maxRy, int seed) {
-    double rx = 62 + (maxRx - 62) * t, ry = 50 + (maxRy - 50) * t;
-    double thick = 46 * (1 - t) + 10 * t;
     Color top = pal::dough, side = pal::crust.mix(pal::dough, 0.45);
-    double wob = 0.06 * (1 - t) + 0.02;
-    Style s = flat(side);
-    s.merge = true;
-    draw(
-        cr,
-        [&](cairo_t* k) {
-            blob(k, cx, cy + thick / 2, rx, ry, wob, seed, 10);
-            cairo_rectangle(k, cx - rx * 0.97, cy - 0.5, rx * 1.94, thick / 2 + 1);
-            blob(k, cx, cy - thick / 2 + thick / 2, rx, ry, wob, seed, 10);
-        },
-        s);
-    Style topS = flat(top, 0);
-    topS.shade = false;
-    topS.line = -1;
-    draw(
-        cr, [&](cairo_t* k) { blob(k, cx, cy - thick / 2 + 6 * t, rx * 0.98, ry * 0.96, wob, seed, 10); },
-        topS);
+    double rx = 62 + (maxRx - 62) * t, ry = 50 + (maxRy - 50) * t;
+    double thick = 30 * (1 - t) + 10;
+    if (t <= 0) {  // a soft round ball
+        rx = 64;
+        ry = 54;
+        thick = 0;
+        Style ball = flat(top);
+        draw(
+            cr, [&](cairo_t* k) { blob(k, cx, cy, rx, ry, 0.04, seed, 9); }, ball);
+    } else {
+        double wob = 0.04 * (1 - t) + 0.015;
+        Style s = flat(side);
+        s.merge = true;
+        draw(
+            cr,
+            [&](cairo_t* k) {
+                blob(k, cx, cy + thick / 2, rx, ry, wob, seed, 10);
+                cairo_rectangle(k, cx - rx * 0.98, cy - thick / 2, rx * 1.96, thick);
+                blob(k, cx, cy - thick / 2, rx, ry, wob, seed, 10);
+            },
+            s);
+        Style topS = flat(top, 0);
+        topS.shade = false;
+        draw(
+            cr, [&](cairo_t* k) { blob(k, cx, cy - thick / 2, rx, ry, wob, seed, 10); }, topS);
+    }
     Rng rng(seed);
     pal::crust.alpha(0.5).use(cr);
     for (int i = 0; i < 10; ++i) {  // a few flour specks
@@ -548,14 +555,14 @@ ARTGEN_PAINTER(donut_egg) {
     double ox = w / 2 - 56, oy = h / 2 + 50;
     for (int side : {-1, 1}) {
         cairo_save(cr);
-        cairo_translate(cr, ox + side * 30 + 10, oy - 52);
-        cairo_rotate(cr, side * 0.5);
+        cairo_translate(cr, ox + side * 34 + 10, oy - 56);
+        cairo_rotate(cr, -side * 0.7);
         shape(
             cr,
             [&](cairo_t* k) {
                 cairo_move_to(k, -24, 0);
-                cairo_curve_to(k, -24, -side * 0 - 44, 24, -44, 24, 0);
-                for (int i = 0; i < 4; ++i) cairo_line_to(k, 24 - 12 * (i + 1), (i % 2 ? 0 : 8));
+                cairo_curve_to(k, -26, -46, 26, -46, 26, 0);
+                for (int i = 0; i < 4; ++i) cairo_line_to(k, 26 - 13 * (i + 1), (i % 2 ? 0 : 8));
                 cairo_close_path(k);
             },
             pal::cream);

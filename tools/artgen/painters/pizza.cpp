@@ -158,8 +158,8 @@ void veg(cairo_t* cr, int kind, double x, double y, double s) {
             draw(
                 cr,
                 [&](cairo_t* k) {
-                    blob(k, x, y, s * 0.46, s * 0.4, 0.1, 3, 4);
-                    blob(k, x, y, s * 0.3, s * 0.25, 0.1, 3, 4);
+                    blob(k, x, y, s * 0.46, s * 0.42, 0.09, 3, 6);
+                    blob(k, x, y, s * 0.3, s * 0.27, 0.09, 3, 6);
                     cairo_set_fill_rule(k, CAIRO_FILL_RULE_EVEN_ODD);
                 },
                 st);
@@ -267,7 +267,7 @@ void shaker(Picture& pic, Color cap, const char* emoji, double turn) {
 ARTGEN_PAINTER(pizza_dough) {
     double t = (nameNumber(pic) - 1) / 4.0;
     double rx = 64 + (150 - 64) * t, ry = 52 + (92 - 52) * t;
-    double thick = 40 * (1 - t) + 8;
+    double thick = 26 * (1 - t) + 8;
     cairo_t* cr = pic.cr;
     double cx = pic.w() / 2, cy = pic.h() / 2 + 4;
     Style side = flat(pal::dough.mix(pal::crust, 0.4));
