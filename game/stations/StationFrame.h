@@ -4,6 +4,23 @@
 // backdrop, building its objects from a table, the input wiring (touch location, position log),
 // picking, the animated return of a dropped tool, input holds and the finished-dish hand-off.
 // The station itself keeps only its own objects and its steps.
+//
+// A new station, in outline (BurgerView is the worked example):
+//   class DonutView : public engine::Layer {
+//       enum Slot : int { BowlBack, ..., kSlotCount };          // one slot per table row
+//       StationFrame frame_{this, {&Donut_Hint, &DonatSetting, &DonutEntry, 100}, {...hob...}};
+//       std::array<engine::Node*, kSlotCount> objects_{};
+//   };
+//   bool DonutView::init() {
+//       if (!Layer::init()) return false;
+//       frame_.addOverlays();                         // hint hand, menu, opening popup
+//       frame_.buildKitchen();                        // backdrop, hob cap and fire, dustbin
+//       frame_.buildObjects(kObjects.view(), objects_);
+//       ...enable the first item, first hint...
+//       frame_.wireInput(this);                       // onTouchBegan/Moved/Ended, onKeyReleased
+//       return true;
+//   }
+// and createScene() { return StationFrame::createScene<DonutView>(); }.
 #include <array>
 #include <cstddef>
 #include <cstdint>
