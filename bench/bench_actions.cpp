@@ -67,6 +67,49 @@ void BM_BareInterpolationLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareInterpolationLoop);
 
+// For insight only: the same three-part sequence (phase, carried time, per-part end values)
+// written over plain arrays, to tell the cost of sequencing from the cost of the object model.
+void BM_PlainArraySequence(benchmark::State& state) {
+    struct V {
+        float x, y;
+    };
+    const size_t n = size_t(kNodes);
+    std::vector<V> pos(n), from(n), to(n, V{700, 400});
+    std::vector<float> scale(n, 1), opacity(n, 255), elapsed(n, 0), startScale(n, 1), startOpacity(n, 255);
+    std::vector<int> phase(n, 0);
+    for (size_t i = 0; i < n; ++i) pos[i] = from[i] = {float(i % 100), float(i / 100)};
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; ++i) {
+            elapsed[i] += kDt;
+            float t = std::min(1.0f, elapsed[i] / kDuration);
+            switch (phase[i]) {
+                case 0:
+                    pos[i].x = from[i].x + (to[i].x - from[i].x) * t;
+                    pos[i].y = from[i].y + (to[i].y - from[i].y) * t;
+                    break;
+                case 1:
+                    scale[i] = startScale[i] + (2 - startScale[i]) * t;
+                    break;
+                case 2:
+                    opacity[i] = startOpacity[i] * (1 - t);
+                    break;
+                default:
+                    break;
+            }
+            if (t >= 1 && phase[i] < 3) {
+                ++phase[i];
+                elapsed[i] -= kDuration;
+            }
+        }
+        benchmark::DoNotOptimize(pos.data());
+        benchmark::DoNotOptimize(scale.data());
+        benchmark::DoNotOptimize(opacity.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_PlainArraySequence);
+
 // Prints as usual and keeps each benchmark's CPU time per iteration for the ratio (CPU time, so
 // other work on a shared machine does not skew it).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -94,5 +137,8 @@ int main(int argc, char** argv) {
     auto b = reporter.perIteration.find("BM_BareInterpolationLoop");
     if (a != reporter.perIteration.end() && b != reporter.perIteration.end() && b->second > 0)
         std::printf("action update / bare loop: %.2fx (goal: at most 5x)\n", a->second / b->second);
+    auto c = reporter.perIteration.find("BM_PlainArraySequence");
+    if (a != reporter.perIteration.end() && c != reporter.perIteration.end() && c->second > 0)
+        std::printf("action update / plain-array sequence (for insight): %.2fx\n", a->second / c->second);
     return 0;
 }
