@@ -137,8 +137,8 @@ void sprinkle(cairo_t* cr, double cx, double cy, const std::string& what, int se
             ellipse(cr, x, y, rng.range(2, 4), rng.range(1.5, 3));
             cairo_fill(cr);
         } else {
-            pal::paper.use(cr);
-            circle(cr, x, y, rng.range(1.8, 3.2));
+            pal::butter.lighter(0.35).use(cr);
+            circle(cr, x, y, rng.range(2.2, 3.6));
             cairo_fill(cr);
             pal::crust.alpha(0.5).use(cr);
             cairo_set_line_width(cr, 1);
@@ -231,7 +231,7 @@ constexpr double kToppings[4][4][2] = {{{184, 224}, {302, 134}, {64, 156}, {148,
                                        {{256, 108}, {236, 202}, {198, 154}, {104, 128}},
                                        {{120, 208}, {130, 160}, {196, 110}, {292, 176}},
                                        {{244, 128}, {166, 136}, {164, 192}, {244, 174}}};
-constexpr double kVegSize = 56;
+constexpr double kVegSize = 56;  // drawn size; the pieces' pictures are larger touch boxes
 
 int nameNumber(const Picture& pic) {
     if (!pic.numbers.empty()) return pic.numbers.front();
