@@ -49,7 +49,8 @@ using P = DecorationPicture;
 constexpr P kNone{nullptr, {}};
 }  // namespace decoration_detail
 
-// Index = dish number - 1 (1 Burger ... 7 Popcorn).
+// Index = dish number - 1 (1 Burger ... 7 Popcorn). Kept one dish to a block, as the table reads.
+// clang-format off
 inline constexpr std::array<DecorationDish, 7> kDecorationDishes = [] {
     using namespace decoration_detail;
     return std::array<DecorationDish, 7>{{
@@ -135,6 +136,7 @@ inline constexpr std::array<DecorationDish, 7> kDecorationDishes = [] {
          2},
     }};
 }();
+// clang-format on
 
 // The dish for a decoration number; numbers outside 1-7 fall back to dish 1, so a stray value
 // still gives a complete, playable scene.

@@ -54,8 +54,8 @@ std::string format(const char* fmt, int a, int b, int c) {
 
 // The "this one is selected" breathing of a category or item button.
 engine::Action* selectedPulse() {
-    return engine::RepeatForever::create(
-        engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.85f), engine::ScaleTo::create(0.2f, 1.0f)}));
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 0.85f), engine::ScaleTo::create(0.2f, 1.0f)}));
 }
 
 // Stops a button's pulse and lets it rest at its own size, not wherever the pulse was.
@@ -84,9 +84,13 @@ engine::Scene* DecorationView::createScene() {
     return scene;
 }
 
-DecorationView* DecorationView::create() { return engine::makeNode<DecorationView>(); }
+DecorationView* DecorationView::create() {
+    return engine::makeNode<DecorationView>();
+}
 
-std::string DecorationView::photoPath() { return engine::getWritablePath() + kPhotoFile; }
+std::string DecorationView::photoPath() {
+    return engine::getWritablePath() + kPhotoFile;
+}
 
 bool DecorationView::init() {
     if (!engine::Layer::init()) return false;
@@ -197,7 +201,9 @@ void DecorationView::installListeners() {
     dispatcher.setEnabled(true);
 }
 
-void DecorationView::Tap_Sound() { engine::AudioEngine::instance().playEffect("tap button.mp3", false, 1.0f, 0.0f, 1.0f); }
+void DecorationView::Tap_Sound() {
+    engine::AudioEngine::instance().playEffect("tap button.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 
 void DecorationView::OnButtonClick(engine::Button* sender) {
     const int k = sender->getTag();
@@ -250,7 +256,8 @@ void DecorationView::chooseItem(int c, int j) {
 
     if (Decoration_Hint) Decoration_Hint->Particle(item->getPosition(), 0, false);
 
-    if (c == 1 && dish->topFollowsFirstFormat && topPicture) topPicture->setTexture(format(dish->topFollowsFirstFormat, j));
+    if (c == 1 && dish->topFollowsFirstFormat && topPicture)
+        topPicture->setTexture(format(dish->topFollowsFirstFormat, j));
 
     used[c - 1] = true;
     updateUnlocksAndDone();
@@ -282,7 +289,8 @@ engine::Sprite* DecorationView::basePicture(const char* file) const {
 
 bool DecorationView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (doneButton->isVisible() && doneButton->getOpacity() == 255 && doneButton->getBoundingBox().containsPoint(p))
+    if (doneButton->isVisible() && doneButton->getOpacity() == 255 &&
+        doneButton->getBoundingBox().containsPoint(p))
         pressDone();
     return true;
 }
@@ -299,9 +307,8 @@ void DecorationView::pressDone() {
         {engine::ScaleTo::create(0.2f, 0.85f), engine::ScaleTo::create(0.2f, 1.0f), engine::Hide::create()}));
     doneButton->setOpacity(254);  // one photo, one popup
     capture_photo();
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
-                                            showFinalPopup();
-                                        })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { showFinalPopup(); })}));
 }
 
 void DecorationView::showFinalPopup() {

@@ -19,7 +19,7 @@ class Event;
 }  // namespace engine
 
 class DecorationView : public engine::Layer {
-public:
+  public:
     static constexpr int kMaxCategories = DecorationDish::kMaxCategories;
     static constexpr const char* kPhotoFile = "HomeScreen.png";
 
@@ -60,7 +60,7 @@ public:
     int endedTouches = 0;
     bool photoTaken = false;  // the last capture_photo wrote the file
 
-private:
+  private:
     void buildDish();
     void buildCategoryList();
     void buildItemLists();

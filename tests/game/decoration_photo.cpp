@@ -42,7 +42,8 @@ Picture load(const std::string& path) {
     pic.h = s->h;
     pic.rgba.resize(size_t(s->w) * s->h * 4);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&pic.rgba[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+        std::memcpy(&pic.rgba[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 4);
     SDL_FreeSurface(s);
     return pic;
 }
@@ -69,7 +70,7 @@ PopupEntry* lastPopup(DecorationView* v) {
 }
 
 class DecorationPhoto : public ::testing::Test {
-protected:
+  protected:
     void dressAndSettle(DecorationPlay& p) {
         p.closeStartPopup();
         p.dressAll(2);
@@ -197,8 +198,8 @@ TEST_F(DecorationPhoto, UnwritableFolderLogsOnceShowsNoPhotoAndTheLevelStillComp
     ASSERT_NE(go, nullptr);
     p.h->tap(DecorationPlay::centre(go));
     p.h->advance(2.0);
-    auto* panel = dynamic_cast<SettingPanel*>(
-        p.h->findFirst([&](engine::Node* n) { return dynamic_cast<SettingPanel*>(n) && n->getParent() == popup; }));
+    auto* panel = dynamic_cast<SettingPanel*>(p.h->findFirst(
+        [&](engine::Node* n) { return dynamic_cast<SettingPanel*>(n) && n->getParent() == popup; }));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->completeLayer->getScale(), 1.0f);
 }

@@ -18,7 +18,7 @@
 #include "engine/ui/ScrollView.h"
 
 class DecorationPlay {
-public:
+  public:
     using Vec2 = engine::Vec2;
 
     explicit DecorationPlay(int dishNo, bool software = false, std::string dataDir = "") {
@@ -64,8 +64,10 @@ public:
             const engine::Rect win = list->worldBoundingBox();
             const float y = centre(button).y;
             float dy = 0;
-            if (y > win.getMaxY() - kMargin) dy = -(y - (win.getMaxY() - kMargin) + 20);
-            else if (y < win.getMinY() + kMargin) dy = win.getMinY() + kMargin - y + 20;
+            if (y > win.getMaxY() - kMargin)
+                dy = -(y - (win.getMaxY() - kMargin) + 20);
+            else if (y < win.getMinY() + kMargin)
+                dy = win.getMinY() + kMargin - y + 20;
             if (dy == 0) return;
             dy = std::clamp(dy, -250.0f, 250.0f);
             const Vec2 from{win.getMidX() + 40, win.getMidY() - dy / 2};

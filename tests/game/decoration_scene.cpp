@@ -31,19 +31,67 @@ struct DishLayout {
 
 // Written out from the dish table by hand, not from the scene's own data.
 const std::vector<DishLayout> kLayouts = {
-    {1, 7, 870, 940, {5, 5, 5, 5, 5, 5, 5}, {550, 550, 550, 550, 550, 550, 550}, {600, 600, 600, 600, 600, 600, 600},
-     {{696, 258}, {696, 272}, {696, 276}, {700, 298}, {698, 306}, {702, 312}, {692, 420}}, {}},
-    {2, 5, 630, 730, {10, 10, 10, 10, 10}, {1150, 1150, 1150, 1150, 1150}, {1200, 1200, 1200, 1200, 1200},
-     {{706, 272}, {712, 272}, {712, 256}, {704, 292}, {712, 338}}, {"Decoration_Donut.png"}},
-    {3, 5, 620, 730, {10, 5, 5, 5, 10}, {1150, 530, 530, 530, 1150}, {1200, 500, 600, 600, 1200},
-     {{696, 270}, {694, 274}, {696, 262}, {696, 262}, {718, 344}}, {"Decorate_PastaPlate.png", "Decorate_PastaSos.png"}},
-    {4, 6, 740, 830, {8, 10, 10, 10, 8, 8}, {880, 1150, 1150, 1150, 880, 880}, {930, 1200, 1200, 1200, 930, 930},
-     {{702, 276}, {716, 284}, {700, 314}, {712, 292}, {696, 304}, {702, 302}}, {"PlayArea5_PizzaUse.png"}},
-    {5, 5, 740, 830, {10, 10, 10, 10, 10}, {1150, 1150, 1150, 1150, 1150}, {1200, 1200, 1200, 1200, 1200},
-     {{708, 336}, {708, 342}, {708, 342}, {708, 450}, {702, 494}}, {"Decoration_PanCakeUse.png"}},
-    {6, 6, 740, 830, {10, 10, 10, 10, 10, 10}, {1150, 1150, 1150, 1150, 1150, 1150}, {1200, 1200, 1200, 1200, 1200, 1200},
-     {{708, 374}, {712, 390}, {702, 410}, {704, 408}, {730, 314}, {722, 574}}, {"DV6_BowlBack.png", "DV6_UseItem1_0.png"}},
-    {7, 6, 740, 830, {10, 5, 10, 10, 10, 10}, {1150, 650, 1150, 1150, 1150, 1150}, {1200, 700, 1200, 1200, 1200, 1200},
+    {1,
+     7,
+     870,
+     940,
+     {5, 5, 5, 5, 5, 5, 5},
+     {550, 550, 550, 550, 550, 550, 550},
+     {600, 600, 600, 600, 600, 600, 600},
+     {{696, 258}, {696, 272}, {696, 276}, {700, 298}, {698, 306}, {702, 312}, {692, 420}},
+     {}},
+    {2,
+     5,
+     630,
+     730,
+     {10, 10, 10, 10, 10},
+     {1150, 1150, 1150, 1150, 1150},
+     {1200, 1200, 1200, 1200, 1200},
+     {{706, 272}, {712, 272}, {712, 256}, {704, 292}, {712, 338}},
+     {"Decoration_Donut.png"}},
+    {3,
+     5,
+     620,
+     730,
+     {10, 5, 5, 5, 10},
+     {1150, 530, 530, 530, 1150},
+     {1200, 500, 600, 600, 1200},
+     {{696, 270}, {694, 274}, {696, 262}, {696, 262}, {718, 344}},
+     {"Decorate_PastaPlate.png", "Decorate_PastaSos.png"}},
+    {4,
+     6,
+     740,
+     830,
+     {8, 10, 10, 10, 8, 8},
+     {880, 1150, 1150, 1150, 880, 880},
+     {930, 1200, 1200, 1200, 930, 930},
+     {{702, 276}, {716, 284}, {700, 314}, {712, 292}, {696, 304}, {702, 302}},
+     {"PlayArea5_PizzaUse.png"}},
+    {5,
+     5,
+     740,
+     830,
+     {10, 10, 10, 10, 10},
+     {1150, 1150, 1150, 1150, 1150},
+     {1200, 1200, 1200, 1200, 1200},
+     {{708, 336}, {708, 342}, {708, 342}, {708, 450}, {702, 494}},
+     {"Decoration_PanCakeUse.png"}},
+    {6,
+     6,
+     740,
+     830,
+     {10, 10, 10, 10, 10, 10},
+     {1150, 1150, 1150, 1150, 1150, 1150},
+     {1200, 1200, 1200, 1200, 1200, 1200},
+     {{708, 374}, {712, 390}, {702, 410}, {704, 408}, {730, 314}, {722, 574}},
+     {"DV6_BowlBack.png", "DV6_UseItem1_0.png"}},
+    {7,
+     6,
+     740,
+     830,
+     {10, 5, 10, 10, 10, 10},
+     {1150, 650, 1150, 1150, 1150, 1150},
+     {1200, 700, 1200, 1200, 1200, 1200},
      {{698, 322}, {716, 446}, {504, 384}, {870, 340}, {958, 474}, {852, 452}},
      {"DecorationPopcornPlate.png", "PopcornBoxBack.png"}},
 };
@@ -91,7 +139,8 @@ TEST_P(DecorationLayout, ListsAndPicturesFollowTheDish) {
         EXPECT_EQ(list->getPosition(), engine::Vec2(-20, 50));
         EXPECT_EQ(list->getContentSize(), engine::Size(200, 570));
         // A list shorter than its window is as tall as the window.
-        EXPECT_EQ(list->getInnerContainerSize().height, std::max(L.itemInner[k - 1], 570.0f)) << "category " << k;
+        EXPECT_EQ(list->getInnerContainerSize().height, std::max(L.itemInner[k - 1], 570.0f))
+            << "category " << k;
         EXPECT_EQ(list->isVisible(), k == 1);
         ASSERT_EQ(v->itemButtons[k - 1].size(), size_t(L.items[k - 1])) << "category " << k;
         for (int j = 1; j <= L.items[k - 1]; ++j) {
@@ -245,7 +294,8 @@ TEST(DecorationChoice, CategoryButtonSelectsItsListOnce) {
 
 // Dishes 5 and 6 start on a plain version of the dish that the first category replaces.
 TEST(DecorationChoice, FirstCategoryHidesThePlainDish) {
-    for (auto [dish, plain] : {std::pair{5, "Decoration_PanCakeUse.png"}, std::pair{6, "DV6_UseItem1_0.png"}}) {
+    for (auto [dish, plain] :
+         {std::pair{5, "Decoration_PanCakeUse.png"}, std::pair{6, "DV6_UseItem1_0.png"}}) {
         SCOPED_TRACE(dish);
         DecorationPlay p(dish);
         p.closeStartPopup();
@@ -317,8 +367,8 @@ TEST_P(DecorationCompletes, FromStartCardToLevelCompletePanel) {
     p.h->tap(DecorationPlay::centre(go));
     p.h->advance(2.0);
 
-    auto* panel = dynamic_cast<SettingPanel*>(
-        p.h->findFirst([&](engine::Node* n) { return dynamic_cast<SettingPanel*>(n) && n->getParent() == last; }));
+    auto* panel = dynamic_cast<SettingPanel*>(p.h->findFirst(
+        [&](engine::Node* n) { return dynamic_cast<SettingPanel*>(n) && n->getParent() == last; }));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->completeLayer->getScale(), 1.0f);
     int stars = 0;

@@ -9,7 +9,7 @@ namespace {
 using engine::Vec2;
 
 class DecorationScroll : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         p = std::make_unique<DecorationPlay>(2);
         ASSERT_NE(p->view, nullptr);
