@@ -7,10 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/Driver.h"
 #include "app/GameApp.h"
-#include "app/NativeEntry.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/HeadlessGame.h"
 #include "autoplay/Monkey.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -85,17 +84,6 @@ engine::Harness::Options harnessOptions(const CommandLine& opts) {
     return ho;
 }
 
-std::unique_ptr<engine::Harness> launch(const engine::Harness::Options& ho, const std::function<void()>& afterFrame) {
-    auto h = std::make_unique<engine::Harness>(ho);
-    h->setDumpHook(&Driver::addGameState);
-    engine::Platform::instance().setHeadless(true);
-    GameApp* app = brimbelNativeEntry();
-    app->initGLContextAttrs();
-    app->applicationDidFinishLaunching();
-    app->setAfterFrameWork(afterFrame);
-    return h;
-}
-
 int runAutoplay(const CommandLine& opts) {
     std::string error;
     std::vector<int> levels = AutoPlayer::levelsFor(opts.autoplay, &error);
@@ -103,42 +91,29 @@ int runAutoplay(const CommandLine& opts) {
         std::fprintf(stderr, "brimbel: --autoplay: %s\n", error.c_str());
         return PlayModes::kBadArgument;
     }
+    HeadlessGame game(harnessOptions(opts));
     AutoPlayer player(levels);
-    auto harness = launch(harnessOptions(opts), [&player] { player.tick(); });
+    game.setAfterFrame([&player] { player.tick(); });
     const double limit = PlayModes::kLevelTimeLimit * double(levels.size());
     while (!player.finished()) {
-        if (harness->time() > limit) {
+        if (game.harness().time() > limit) {
             player.giveUp("the run took more than " + std::to_string(int(limit)) + " s of game time");
             break;
         }
-        harness->step();
+        game.harness().step();
     }
     std::fprintf(player.exitCode() == 0 ? stdout : stderr, "%s\n", player.report().c_str());
-    releaseGameApp();
     return player.exitCode();
 }
 
 int runMonkey(const CommandLine& opts) {
     const engine::Harness::Options ho = harnessOptions(opts);
     installCrashReport(ho.seed);
-    std::unique_ptr<engine::Harness> harness;
-    Monkey* monkeyPtr = nullptr;
-    auto afterFrame = [&monkeyPtr] {
-        if (monkeyPtr) monkeyPtr->afterFrame();
-    };
-    harness = launch(ho, afterFrame);
-    Monkey monkey(
-        ho.seed, [&]() -> engine::Harness& { return *harness; },
-        [&] {
-            releaseGameApp();
-            harness.reset();
-            harness = launch(ho, afterFrame);
-        });
-    monkeyPtr = &monkey;
+    HeadlessGame game(ho);
+    Monkey monkey(ho.seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
+    game.setAfterFrame([&monkey] { monkey.afterFrame(); });
     const Monkey::Result r = monkey.run(*opts.monkey);
     std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s\n", r.report.c_str());
-    monkeyPtr = nullptr;
-    releaseGameApp();
     return r.exitCode;
 }
 
