@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TouchFeed.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/TtfTextRasterizer.h"
 #include "engine/runtime/Application.h"
@@ -23,82 +24,6 @@ namespace {
 bool isHeadlessDriver(const char* driver) {
     return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
-
-// The one touch of the game, fed by the mouse or by the first finger down.
-class TouchFeed {
-  public:
-    TouchFeed(SDL_Window* w) : window_(w) {}
-
-    void mouse(const SDL_Event& e) {
-        if (e.type == SDL_MOUSEMOTION) {
-            if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) return;
-            send(EventDispatcher::TouchPhase::Moved, fromWindowPoints(e.motion.x, e.motion.y));
-            return;
-        }
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-        Vec2 p = fromWindowPoints(e.button.x, e.button.y);
-        if (e.type == SDL_MOUSEBUTTONDOWN && source_ == Source::None) {
-            source_ = Source::Mouse;
-            send(EventDispatcher::TouchPhase::Began, p);
-        } else if (e.type == SDL_MOUSEBUTTONUP && source_ == Source::Mouse) {
-            source_ = Source::None;
-            send(EventDispatcher::TouchPhase::Ended, p);
-        }
-    }
-
-    void finger(const SDL_TouchFingerEvent& f, Uint32 type) {
-        // Finger positions are 0..1 across the window.
-        Vec2 p = fromUnit(f.x, f.y);
-        if (type == SDL_FINGERDOWN && source_ == Source::None) {
-            source_ = Source::Finger;
-            finger_ = f.fingerId;
-            send(EventDispatcher::TouchPhase::Began, p);
-        } else if (source_ == Source::Finger && f.fingerId == finger_) {
-            if (type == SDL_FINGERMOTION) {
-                send(EventDispatcher::TouchPhase::Moved, p);
-            } else if (type == SDL_FINGERUP) {
-                source_ = Source::None;
-                send(EventDispatcher::TouchPhase::Ended, p);
-            }
-        }
-    }
-
-    // Focus lost or the app left mid-gesture: the touch must not stay down for ever.
-    void cancel() {
-        if (source_ == Source::None) return;
-        source_ = Source::None;
-        Director::instance().getEventDispatcher().queueTouch(EventDispatcher::TouchPhase::Cancelled, last_);
-    }
-
-  private:
-    enum class Source { None, Mouse, Finger };
-
-    Vec2 fromWindowPoints(int x, int y) const {
-        // Mouse coordinates are in window points; on high-DPI screens the drawable has more
-        // pixels than that.
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        if (SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &dw, &dh);
-        return toDesign(float(x) * float(dw) / float(std::max(ww, 1)),
-                        float(y) * float(dh) / float(std::max(wh, 1)));
-    }
-    Vec2 fromUnit(float x, float y) const {
-        int dw = 1, dh = 1;
-        if (SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &dw, &dh);
-        return toDesign(x * float(dw), y * float(dh));
-    }
-    static Vec2 toDesign(float px, float py) { return Director::instance().windowToDesign({px, py}); }
-    void send(EventDispatcher::TouchPhase phase, Vec2 p) {
-        last_ = p;
-        Director::instance().getEventDispatcher().queueTouch(phase, p);
-    }
-
-    SDL_Window* window_;
-    Source source_ = Source::None;
-    SDL_FingerID finger_ = 0;
-    Vec2 last_;
-};
 
 void toggleFullscreen(SDL_Window* w) {
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -199,7 +124,15 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         exitCode = 1;
     }
 
-    TouchFeed touch(window);
+    TouchFeed touch(
+        [&director](TouchFeed::Phase phase, Vec2 p) { director.getEventDispatcher().queueTouch(phase, p); },
+        [&director](Vec2 px) { return director.windowToDesign(px); });
+    auto updateTouchWindow = [&] {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        touch.setWindow({float(ww), float(wh)}, drawableSize(window));
+    };
+    updateTouchWindow();
     bool background = false, running = exitCode == 0;
     auto goBackground = [&] {
         if (background) return;
@@ -256,13 +189,26 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        touch.mouseDown(float(e.button.x), float(e.button.y),
+                                        e.button.which == SDL_TOUCH_MOUSEID);
+                    else
+                        touch.mouseUp(float(e.button.x), float(e.button.y),
+                                      e.button.which == SDL_TOUCH_MOUSEID);
+                    break;
                 case SDL_MOUSEMOTION:
-                    touch.mouse(e);
+                    touch.mouseMove(float(e.motion.x), float(e.motion.y),
+                                    e.motion.which == SDL_TOUCH_MOUSEID);
                     break;
                 case SDL_FINGERDOWN:
+                    touch.fingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                    break;
                 case SDL_FINGERMOTION:
+                    touch.fingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                    break;
                 case SDL_FINGERUP:
-                    touch.finger(e.tfinger, e.type);
+                    touch.fingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
