@@ -38,6 +38,7 @@ public:
     double time() const;
 
     // --- input (design coordinates) ---
+    // Each call queues its event and steps one frame, in which it is delivered.
     void touchDown(Vec2 p);
     void touchMove(Vec2 p);
     void touchUp(Vec2 p);
@@ -56,6 +57,15 @@ public:
     std::string sceneClass() const;  // game class of the running scene's first layer
 
     // --- output ---
+    // {"time", "scene", "transition", "touchEnabled", "state", "store", "music": {"file", "loop"},
+    //  "musicVolume", "effectsVolume", "events": [{"t", "type", ...fields}],
+    //  "nodes": [{"id", "parent" (0 for the root), "engineType", "gameClass" (game classes only),
+    //             "name" (when set), "picture" (file or null), "position": {x, y},
+    //             "bbox": {x, y, w, h} (world), "scaleX", "scaleY", "rotation", "anchor": {x, y},
+    //             "opacity", "visible", "z", "tag", "actions", "text" (labels),
+    //             "percentage" (progress bars)}]}
+    // The tree (and "scene") is the scene the game is on: while a transition runs, the incoming
+    // one. The dump hook runs last, so the game's "state" and "store" replace the empty defaults.
     nlohmann::json dump() const;
     bool shot(const std::string& pngPath);  // needs softwareRenderer
     // The game adds its state ("state", "store", ...) through this hook.

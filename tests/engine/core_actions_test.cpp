@@ -282,6 +282,20 @@ TEST_F(ActionsTest, TimersFireOnTimeAndRepeat) {
         0.1f, "self");
     h.advance(1);
     EXPECT_EQ(n, 3);
+
+    // 0.11 s is 6.6 frames: an interval timer carries the rest, so 11 s hold 100 firings, not 91.
+    int ticks = 0;
+    double last = 0;
+    node->schedule(
+        [&](float) {
+            ++ticks;
+            last = h.time();
+        },
+        0.11f, "drift");
+    double start = h.time();
+    h.advance(11.0 + 1e-3);
+    EXPECT_EQ(ticks, 100);
+    EXPECT_NEAR(last - start, 11.0, kFrame + 1e-6);
 }
 
 }  // namespace
