@@ -726,19 +726,25 @@ ARTGEN_PAINTER(donut_batter) {
     cairo_save(cr);
     bowlInside(cr);
     cairo_clip(cr);
-    // Swirl streaks turning with each frame, fewer as it smooths out.
-    double turn = frame * 0.9;
+    // Two spiral streaks (a pale one and a golden one) turning with each frame; they fade as the
+    // batter smooths out.
+    double turn = frame * 0.8;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 3; ++i) {
-        Color c = i == 0 ? pal::yellow : (i == 1 ? pal::orange.lighter(0.3) : pal::white);
-        c.alpha(0.75 * (1 - t) + 0.15).use(cr);
-        cairo_set_line_width(cr, 7 - 4 * t);
+    for (int i = 0; i < 2; ++i) {
+        Color c = i == 0 ? pal::white : pal::yellow.mix(pal::dough, 0.3);
+        c.alpha(0.85 * (1 - t) + 0.3).use(cr);
+        cairo_set_line_width(cr, 9 - 5 * t);
         cairo_save(cr);
         cairo_translate(cr, kInX, -kInY);
         cairo_scale(cr, 1, kInRy / kInRx);
-        cairo_new_sub_path(cr);
-        double r = kInRx * (0.25 + 0.22 * i);
-        cairo_arc(cr, 0, 0, r, turn + i * 2.1, turn + i * 2.1 + 2.4);
+        for (int k = 0; k <= 40; ++k) {
+            double f = k / 40.0, ang = turn + i * M_PI + f * 3 * M_PI, r = kInRx * (0.12 + 0.78 * f);
+            double x = std::cos(ang) * r, y = std::sin(ang) * r;
+            if (k == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
         cairo_restore(cr);
         cairo_stroke(cr);
     }
