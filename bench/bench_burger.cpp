@@ -3,7 +3,8 @@
 //
 //   build/<dir>/bench_burger --benchmark_counters_tabular=true
 //
-// The "ratio" counters of the scene builds are their time over the bare decode of this run.
+// The "ratio" counters of the scene builds are their time over the bare decode, both timed in
+// the same iterations; the resting frame is the baseline of the frying one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,12 +59,6 @@ void decodeAll() {
         benchmark::DoNotOptimize(engine::TextureCache::instance().addImage(f));
 }
 
-double secondsOf(const std::function<void()>& fn, int rounds) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < rounds; ++i) fn();
-    return std::chrono::duration<double>(Clock::now() - t0).count() / rounds;
-}
-
 struct Fixture {
     Fixture() {
         engine::Harness::Options o;
@@ -76,18 +71,15 @@ struct Fixture {
     std::unique_ptr<engine::Harness> h;
 };
 
-// The baseline of this run: the cold decode of the station's pictures, measured once up front.
-double bareDecodeSeconds() {
-    static double s = [] {
-        Fixture f;
-        return secondsOf(
-            [] {
-                engine::TextureCache::instance().removeAllTextures();
-                decodeAll();
-            },
-            20);
-    }();
-    return s;
+double timed(const std::function<void()>& fn) {
+    auto t0 = Clock::now();
+    fn();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void coldDecode() {
+    engine::TextureCache::instance().removeAllTextures();
+    decodeAll();
 }
 
 void BM_DecodePicturesAlone(benchmark::State& state) {
@@ -101,36 +93,32 @@ void BM_DecodePicturesAlone(benchmark::State& state) {
     state.counters["pictures"] = double(stationPictures().size());
 }
 
+// Each iteration times the bare decode and the scene build back to back, so a busy machine
+// slows both alike; "ratio" is build time over decode time.
 void BM_CreateSceneCold(benchmark::State& state) {
-    double base = bareDecodeSeconds();
     Fixture f;
-    double total = 0;
+    double decode = 0, build = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        decode += timed(coldDecode);
         engine::TextureCache::instance().removeAllTextures();
-        state.ResumeTiming();
-        auto t0 = Clock::now();
-        buildAndDrop();
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        build += timed(buildAndDrop);
     }
-    state.counters["ratio"] = total / double(state.iterations()) / base;
+    state.counters["ratio"] = build / decode;
 }
 
 void BM_CreateSceneWarm(benchmark::State& state) {
-    double base = bareDecodeSeconds();
     Fixture f;
-    decodeAll();
-    double total = 0;
+    double decode = 0, build = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        buildAndDrop();
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        decode += timed(coldDecode);  // leaves the cache warm
+        build += timed(buildAndDrop);
     }
-    state.counters["ratio"] = total / double(state.iterations()) / base;
+    state.counters["ratio"] = build / decode;
 }
 
-// The pan on the hob with the frying particles running, drawn by the software renderer.
-void BM_DrawFryingFrame(benchmark::State& state) {
+// The pan on the hob with the frying particles running, drawn by the software renderer; the
+// station at rest (first step, nothing moving but the hint hand) is its baseline.
+void drawFrames(benchmark::State& state, bool frying) {
     engine::Harness::Options o;
     o.assetsDir = BRIMBEL_ASSET_DIR;
     o.softwareRenderer = true;
@@ -144,8 +132,13 @@ void BM_DrawFryingFrame(benchmark::State& state) {
         state.SkipWithError("no station");
         return;
     }
-    // Straight to the frying moment: the popup gone, the pan on the hob, the patty in it.
     EntryBurger->removeFromParent();
+    if (!frying) {
+        h.advance(1.0);
+        for (auto _ : state) h.step();
+        return;
+    }
+    // Straight to the frying moment: the pan on the hob, the patty in it.
     view->node(BurgerView::BigBowlBack)->setPosition(690, -632);
     view->node(BurgerView::PanBack)->setPosition(782, 260);
     view->frame().hobCap()->setVisible(false);
@@ -157,11 +150,19 @@ void BM_DrawFryingFrame(benchmark::State& state) {
     state.counters["particles"] = double(view->fryingParticles()->getParticleCount());
 }
 
+void BM_DrawRestingFrame(benchmark::State& state) {
+    drawFrames(state, false);
+}
+void BM_DrawFryingFrame(benchmark::State& state) {
+    drawFrames(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodePicturesAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateSceneCold)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateSceneWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateSceneCold)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_CreateSceneWarm)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFryingFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
