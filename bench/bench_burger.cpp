@@ -1,7 +1,7 @@
 // Building the burger station, with the picture cache warm and cold, against decoding the same
 // pictures alone; and one drawn frame of its busiest moment (frying, particles running).
 //
-//   build/<dir>/bench_burger --benchmark_counters_tabular=true
+//   build/<dir>/bench/bench_burger --benchmark_counters_tabular=true
 //
 // The "ratio" counters of the scene builds are their time over the bare decode, both timed in
 // the same iterations; the resting frame is the baseline of the frying one.
