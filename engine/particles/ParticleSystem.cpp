@@ -286,7 +286,7 @@ bool ParticleSystem::init() {
                     kMaxParticles);
                 maxParticles = kMaxParticles;
             }
-            c.maxParticles = std::max(0, int(maxParticles));
+            c.maxParticles = int(std::max(0.0f, maxParticles));  // clamped above: the cast is safe
             float rate = k.has("emissionRate") ? k.number("emissionRate", 0) : 0;
             c.emissionRate = rate > 0 ? rate : (c.life > 0 ? float(c.maxParticles) / c.life : 0);
 

@@ -177,6 +177,7 @@ TEST(OutputParticles, MalformedFilesLogOnceAndEmitNothing) {
         {"no picture at all", withKey("textureFileName", ""), false},
         {"numbers as text still work", withKey("maxParticles", "<string>40</string>"), true},
         {"negative count emits nothing", withKey("maxParticles", "<real>-5</real>"), true},
+        {"hugely negative count emits nothing", withKey("maxParticles", "<real>-1e30</real>"), true},
         {"zero lifespan emits nothing", withKey("particleLifespan", "<real>0</real>"), true},
     };
     auto run = [&](const std::string& name, const std::string& content, bool valid) {
