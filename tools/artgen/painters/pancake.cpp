@@ -316,14 +316,26 @@ void handMixer(Picture& pic, bool spinning) {
             beater);
         cairo_restore(cr);
     }
-    draw(
-        cr, [&](cairo_t* c) { roundedRect(c, w * 0.1, h * 0.18, w * 0.8, h * 0.26, h * 0.08); }, Style{pal::mint});
+    // Housing with a handle loop on top.
+    Style housing{pal::mint};
+    housing.merge = true;
     draw(
         cr,
         [&](cairo_t* c) {
-            roundedRect(c, w * 0.3, h * 0.03, w * 0.4, h * 0.2, w * 0.1);
+            roundedRect(c, w * 0.08, h * 0.2, w * 0.84, h * 0.24, h * 0.09);
+            roundedRect(c, w * 0.16, h * 0.03, w * 0.68, h * 0.2, h * 0.08);
         },
-        Style{pal::mint.darker(0.15)});
+        housing);
+    // The hole of the handle loop, cut through.
+    cairo_save(cr);
+    roundedRect(cr, w * 0.3, h * 0.08, w * 0.4, h * 0.09, h * 0.04);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill_preserve(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_line_width(cr, autoLine(cr));
+    pal::ink.use(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     draw(
         cr, [&](cairo_t* c) { circle(c, w * 0.68, h * 0.31, w * 0.07); }, Style{spinning ? pal::red : pal::white});
     if (spinning) {  // motion arcs round the beaters
@@ -353,17 +365,17 @@ void turner(cairo_t* cr, double bladeX, double cy, double bladeW, double bladeH,
     }
 }
 
-// A small pouring pan (the batter ladle): the cup round `cup` with its opening turned by `tilt`,
-// a handle sticking out to the cup's right.
+// A small pouring pan (the batter ladle): the middle of its rim at (cx, cy), where the game puts
+// its fill, the opening turned by `tilt`, a handle sticking out to the cup's right.
 void ladle(cairo_t* cr, double cx, double cy, double r, double tilt, double handle) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, tilt);
     draw(
-        cr, [&](cairo_t* c) { roundedRect(c, r * 0.7, -r * 0.62, handle, r * 0.3, r * 0.15); }, Style{pal::tomato});
+        cr, [&](cairo_t* c) { roundedRect(c, r * 0.7, -r * 0.17, handle, r * 0.3, r * 0.15); }, Style{pal::tomato});
     Bowl b;
     b.cx = 0;
-    b.rimY = -r * 0.45;
+    b.rimY = 0;
     b.rx = r;
     b.ry = r * 0.3;
     b.depth = r * 1.05;
@@ -544,10 +556,10 @@ ARTGEN_PAINTER(pc_mixer) {
 // back, so that it is level when the game holds the tool at 45 degrees.
 ARTGEN_PAINTER(pc_ladle) {
     if (pic.flag("thumb")) {
-        ladle(pic.cr, pic.w() * 0.36, pic.h() * 0.5, pic.w() * 0.28, -0.5, pic.w() * 0.36);
+        ladle(pic.cr, pic.w() * 0.34, pic.h() * 0.36, pic.w() * 0.26, -0.5, pic.w() * 0.36);
         return;
     }
-    ladle(pic.cr, 57, pic.h() - 66, 50, -M_PI / 4, 90);
+    ladle(pic.cr, 57, pic.h() - 66, 54, -M_PI / 4, 84);
 }
 
 ARTGEN_PAINTER(pc_turner) {
