@@ -25,17 +25,6 @@ void ActionInterval::startWithTarget(Node* target) {
     firstStep_ = true;
 }
 
-float ActionInterval::step(float dt) {
-    firstStep_ = false;
-    elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
-        update(1);
-        return elapsed_ - duration_;
-    }
-    update(clamp01(elapsed_ * invDuration_));
-    return 0;
-}
-
 namespace {
 
 // ---- instant ----

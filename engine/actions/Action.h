@@ -43,7 +43,17 @@ class ActionInterval : public Action {
 public:
     float getDuration() const override { return duration_; }
     // Final, so composites holding an ActionInterval* call these directly (the per-frame path).
-    float step(float dt) final;
+    float step(float dt) final {
+        firstStep_ = false;
+        elapsed_ += dt;
+        if (elapsed_ + kEndEpsilon >= duration_) {
+            update(1);
+            return elapsed_ - duration_;
+        }
+        float t = elapsed_ * invDuration_;
+        update(t < 0 ? 0 : (t > 1 ? 1 : t));
+        return 0;
+    }
     bool isDone() const final { return !firstStep_ && elapsed_ + kEndEpsilon >= duration_; }
     // Float time sums are never exact: within this of its end an action counts as ended, and the
     // (possibly tiny negative) difference is carried on so chains stay on time.
