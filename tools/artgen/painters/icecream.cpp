@@ -217,8 +217,8 @@ void whisk(Picture& pic, double tilt) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, headY);
     cairo_rotate(cr, tilt);
-    cairo_set_line_width(cr, 3);
-    pal::steelDark.use(cr);
+    cairo_set_line_width(cr, 3.5);
+    pal::steelDark.darker(0.1).use(cr);
     for (int k = -2; k <= 2; ++k) {
         double sx = k * w * 0.09;
         cairo_move_to(cr, 0, -h * 0.22);
@@ -226,7 +226,7 @@ void whisk(Picture& pic, double tilt) {
     }
     cairo_stroke(cr);
     draw(
-        cr, [&](cairo_t* c) { roundedRect(c, -w * 0.12, -headY + h * 0.04, w * 0.24, h * 0.46, w * 0.12); },
+        cr, [&](cairo_t* c) { roundedRect(c, -w * 0.12, -headY + h * 0.04, w * 0.24, headY - h * 0.24, w * 0.12); },
         Style{pal::tomato});
     cairo_restore(cr);
 }
