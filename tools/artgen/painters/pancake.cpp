@@ -559,7 +559,7 @@ ARTGEN_PAINTER(pc_ladle) {
         ladle(pic.cr, pic.w() * 0.34, pic.h() * 0.36, pic.w() * 0.26, -0.5, pic.w() * 0.36);
         return;
     }
-    ladle(pic.cr, 57, pic.h() - 66, 54, -M_PI / 4, 84);
+    ladle(pic.cr, 57, pic.h() - 66, 48, -M_PI / 4, 90);
 }
 
 ARTGEN_PAINTER(pc_turner) {
