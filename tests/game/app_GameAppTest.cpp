@@ -45,6 +45,7 @@ protected:
 
     engine::Harness::Options options(const std::string& dataDir = "", engine::Size window = {1400, 768}) {
         engine::Harness::Options o;
+        o.assetsDir = BRIMBEL_ASSET_DIR;
         o.dataDir = dataDir;
         o.windowPixels = window;
         return o;
@@ -198,7 +199,7 @@ TEST_F(GameAppTest, AnUnwritableDataFolderIsLoggedOnceAndTheGamePlaysOn) {
 
     int complaints = 0;
     for (const std::string& l : lines)
-        if (l.find("saved") != std::string::npos || l.find("cannot") != std::string::npos) ++complaints;
+        if (l.find(notAFolder) != std::string::npos) ++complaints;
     EXPECT_EQ(complaints, 1);
     EXPECT_EQ(h.sceneClass(), "MainScreen");
     EXPECT_EQ(levels(), expectLevels({1, 2, 3, 4})) << "the keys still hold in memory";
