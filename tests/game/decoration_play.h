@@ -26,12 +26,17 @@ class DecorationPlay {
         o.assetsDir = BRIMBEL_ASSET_DIR;
         o.softwareRenderer = software;
         o.dataDir = std::move(dataDir);
-        h = std::make_unique<engine::Harness>(o);
+        owned_ = std::make_unique<engine::Harness>(o);
+        h = owned_.get();
         resetGameState();
         whichLevel = dishNo;
         DecorationViewNo = dishNo;
         engine::Director::instance().runWithScene(DecorationView::createScene());
         h->step();
+        view = dynamic_cast<DecorationView*>(h->findByClass("DecorationView"));
+    }
+    // Plays on in a harness whose game has just arrived in the decoration scene.
+    explicit DecorationPlay(engine::Harness* running) : h(running) {
         view = dynamic_cast<DecorationView*>(h->findByClass("DecorationView"));
     }
 
@@ -119,6 +124,9 @@ class DecorationPlay {
         return n;
     }
 
-    std::unique_ptr<engine::Harness> h;
+    engine::Harness* h = nullptr;
     DecorationView* view = nullptr;
+
+  private:
+    std::unique_ptr<engine::Harness> owned_;
 };
