@@ -24,7 +24,9 @@ constexpr int kWiggleMoves = 100;  // moves made on a target after arriving
 constexpr int kMaxHops = 3;        // arrows followed in one drag
 constexpr int kMaxTries = 30;      // the same hint followed this often with no change: stuck
 
-float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float dist(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 engine::Button* shownButton(const std::string& picture) {
     for (Node* n : SceneProbe::byPicture(picture)) {
@@ -38,12 +40,14 @@ engine::Button* shownButton(const std::string& picture) {
 bool parseCategory(const std::string& pic, int& k) {
     int dish = 0;
     char tail[8] = {};
-    return std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 && std::string(tail) == ".png";
+    return std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 &&
+           std::string(tail) == ".png";
 }
 bool parseItem(const std::string& pic, int& k, int& j) {
     int dish = 0;
     char tail[8] = {};
-    return std::sscanf(pic.c_str(), "DV%d_ItemThumb%d_%d%4s", &dish, &k, &j, tail) == 4 && std::string(tail) == ".png";
+    return std::sscanf(pic.c_str(), "DV%d_ItemThumb%d_%d%4s", &dish, &k, &j, tail) == 4 &&
+           std::string(tail) == ".png";
 }
 
 }  // namespace
@@ -274,15 +278,20 @@ bool AutoPlayer::followHint() {
     }
     engine::log("autoplay: %s follows %s (try %d)", scene_.c_str(), what.c_str(), tries_);
     switch (h.kind) {
-        case HintReader::Kind::Slide: startDrag(h.from, h.to); break;
-        case HintReader::Kind::Press: tapAt(h.to, 40); break;
+        case HintReader::Kind::Slide:
+            startDrag(h.from, h.to);
+            break;
+        case HintReader::Kind::Press:
+            tapAt(h.to, 40);
+            break;
         case HintReader::Kind::Arrow: {
             // The arrow stands a little above what it shows: aim at its foot, then lower.
             static constexpr float kBelow[] = {0, 30, 60, 15};
             tapAt(h.to - Vec2{0, kBelow[(tries_ - 1) % 4]}, 40);
             break;
         }
-        case HintReader::Kind::None: break;
+        case HintReader::Kind::None:
+            break;
     }
     return true;
 }
@@ -312,8 +321,8 @@ void AutoPlayer::holdTick() {
         lastAct_ = d.getTotalTime();
     };
     // Input switched off (the step is playing) or a new hint out: this drag is over.
-    if (!d.getEventDispatcher().isEnabled() || d.isTransitionRunning() || !d.getEventDispatcher().isTouchDown() ||
-        reader_.handShows() != handShowsAtDown_) {
+    if (!d.getEventDispatcher().isEnabled() || d.isTransitionRunning() ||
+        !d.getEventDispatcher().isTouchDown() || reader_.handShows() != handShowsAtDown_) {
         release();
         return;
     }
@@ -361,9 +370,11 @@ bool AutoPlayer::settled(const Node* n) {
 
 void AutoPlayer::stuck(const std::string& why) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "autoplay: stuck in level %d, scene %s, game time %.2f s: %s; last hint: %s (seen at %.2f s)",
-                  currentLevel(), scene_.c_str(), engine::Director::instance().getTotalTime(), why.c_str(),
-                  HintReader::describe(reader_.last()).c_str(), reader_.lastSeenAt());
+    std::snprintf(
+        buf, sizeof buf,
+        "autoplay: stuck in level %d, scene %s, game time %.2f s: %s; last hint: %s (seen at %.2f s)",
+        currentLevel(), scene_.c_str(), engine::Director::instance().getTotalTime(), why.c_str(),
+        HintReader::describe(reader_.last()).c_str(), reader_.lastSeenAt());
     report_ = buf;
     exitCode_ = kStuck;
     finished_ = true;

@@ -17,7 +17,7 @@ class Node;
 }
 
 class AutoPlayer {
-public:
+  public:
     static constexpr int kDone = 0;
     static constexpr int kStuck = 3;
 
@@ -43,7 +43,7 @@ public:
     void giveUp(const std::string& why) { stuck(why); }
     int currentLevel() const { return idx_ < levels_.size() ? levels_[idx_] : 0; }
 
-private:
+  private:
     bool act();
     bool onLevelComplete(engine::Node* next);
     bool onLevelSelect();

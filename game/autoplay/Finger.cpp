@@ -16,11 +16,14 @@ void Finger::down(Vec2 p) {
 void Finger::moveTo(Vec2 p, int frames) {
     frames = std::max(1, frames);
     const Vec2 from = planned_;
-    for (int i = 1; i <= frames; ++i) plan_.push_back({Kind::Move, from + (p - from) * (float(i) / float(frames))});
+    for (int i = 1; i <= frames; ++i)
+        plan_.push_back({Kind::Move, from + (p - from) * (float(i) / float(frames))});
     planned_ = p;
 }
 
-void Finger::up() { plan_.push_back({Kind::Up, planned_}); }
+void Finger::up() {
+    plan_.push_back({Kind::Up, planned_});
+}
 
 void Finger::rest(int frames) {
     for (int i = 0; i < frames; ++i) plan_.push_back({Kind::Rest, planned_});
@@ -41,12 +44,15 @@ void Finger::tick() {
             d.queueTouch(EventDispatcher::TouchPhase::Began, s.p);
             down_ = true;
             break;
-        case Kind::Move: d.queueTouch(EventDispatcher::TouchPhase::Moved, s.p); break;
+        case Kind::Move:
+            d.queueTouch(EventDispatcher::TouchPhase::Moved, s.p);
+            break;
         case Kind::Up:
             d.queueTouch(EventDispatcher::TouchPhase::Ended, s.p);
             down_ = false;
             break;
-        case Kind::Rest: break;
+        case Kind::Rest:
+            break;
     }
     at_ = s.p;
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Geometry.h"
 
 class Finger {
-public:
+  public:
     void down(engine::Vec2 p);
     // `frames` evenly spaced moves from where the finger is (or was last put) to `p`.
     void moveTo(engine::Vec2 p, int frames);
@@ -23,7 +23,7 @@ public:
     // Drops what is still planned; a finger still down is lifted where it is.
     void abandon();
 
-private:
+  private:
     enum class Kind { Down, Move, Up, Rest };
     struct Step {
         Kind kind;

@@ -29,7 +29,9 @@ bool inScene(const engine::Node* n, const engine::Scene* s) {
 
 }  // namespace
 
-FrameWatch::FrameWatch() { install(); }
+FrameWatch::FrameWatch() {
+    install();
+}
 
 FrameWatch::~FrameWatch() {
     engine::Director& d = engine::Director::instance();
@@ -43,7 +45,9 @@ void FrameWatch::install() {
     d.getScheduler().setFireObserver([this](const engine::Node* n) { checkFiring(n, "a timer"); });
 }
 
-void FrameWatch::restart() { offSince_ = -1; }
+void FrameWatch::restart() {
+    offSince_ = -1;
+}
 
 void FrameWatch::fail(std::string what) {
     if (what_.empty()) what_ = std::move(what);
@@ -53,7 +57,9 @@ void FrameWatch::checkFiring(const engine::Node* n, const char* kind) {
     if (!what_.empty()) return;
     engine::Director& d = engine::Director::instance();
     // While a transition runs the scene going out still plays its part.
-    if (inScene(n, d.getCurrentScene()) || inScene(n, d.getOutgoingScene()) || inScene(n, d.getRunningScene())) return;
+    if (inScene(n, d.getCurrentScene()) || inScene(n, d.getOutgoingScene()) ||
+        inScene(n, d.getRunningScene()))
+        return;
     fail(std::string(kind) + " fired for " + describe(n) + ", which is not in the running scene");
 }
 
@@ -83,7 +89,8 @@ void FrameWatch::afterFrame() {
         offSince_ = now;
     } else if (now - offSince_ > kMaxTouchOff) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "touch input has been off for %.1f s of game time (since %.2f s) with no transition",
+        std::snprintf(buf, sizeof buf,
+                      "touch input has been off for %.1f s of game time (since %.2f s) with no transition",
                       now - offSince_, offSince_);
         fail(buf);
     }

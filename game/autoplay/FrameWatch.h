@@ -10,7 +10,7 @@ class Node;
 }
 
 class FrameWatch {
-public:
+  public:
     static constexpr double kMaxTouchOff = 10.0;
 
     FrameWatch();
@@ -26,7 +26,7 @@ public:
     // Puts the engine hooks back (after a Director reset the hooks are still ours).
     void install();
 
-private:
+  private:
     void fail(std::string what);
     void checkTree();
     void checkFiring(const engine::Node* node, const char* kind);

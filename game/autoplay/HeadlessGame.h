@@ -8,7 +8,7 @@
 #include "engine/testing/Harness.h"
 
 class HeadlessGame {
-public:
+  public:
     explicit HeadlessGame(engine::Harness::Options options);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -20,7 +20,7 @@ public:
     // A new harness and a newly launched game on the same data folder (the game had quit).
     void restart();
 
-private:
+  private:
     void launch();
 
     engine::Harness::Options options_;

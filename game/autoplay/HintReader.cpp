@@ -10,9 +10,13 @@
 namespace {
 
 // The overlay parks its pictures far outside the design area.
-bool parked(engine::Vec2 p) { return std::fabs(p.x) > 4000 || std::fabs(p.y) > 4000; }
+bool parked(engine::Vec2 p) {
+    return std::fabs(p.x) > 4000 || std::fabs(p.y) > 4000;
+}
 
-float dist(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float dist(engine::Vec2 a, engine::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 engine::Vec2 worldPos(const engine::Node* n) {
     const engine::Node* parent = n->getParent();
@@ -22,15 +26,18 @@ engine::Vec2 worldPos(const engine::Node* n) {
 }  // namespace
 
 void HintReader::observe() {
-    engine::Node* overlay = SceneProbe::findFirst([](engine::Node* n) { return n->gameClass() == "Hand_Indication"; });
+    engine::Node* overlay =
+        SceneProbe::findFirst([](engine::Node* n) { return n->gameClass() == "Hand_Indication"; });
     found_ = overlay != nullptr;
     engine::Node* hand = nullptr;
     engine::Node* arrow = nullptr;
     if (overlay)
         for (engine::Node* c : overlay->getChildren()) {
             const std::string pic = SceneProbe::pictureOf(c);
-            if (pic == "Hand_Indication.png" && !hand) hand = c;
-            else if (pic == "arrow.png" && !arrow) arrow = c;
+            if (pic == "Hand_Indication.png" && !hand)
+                hand = c;
+            else if (pic == "arrow.png" && !arrow)
+                arrow = c;
         }
     observeArrow(arrow);
     observeHand(hand);
@@ -44,7 +51,8 @@ void HintReader::observe() {
 }
 
 void HintReader::observeArrow(engine::Node* arrow) {
-    arrowOn_ = arrow && SceneProbe::isVisibleInTree(arrow) && !parked(arrow->getPosition()) && arrow->getScaleX() > 0;
+    arrowOn_ = arrow && SceneProbe::isVisibleInTree(arrow) && !parked(arrow->getPosition()) &&
+               arrow->getScaleX() > 0;
     if (arrowOn_) {
         const engine::Vec2 p = worldPos(arrow);
         // It bounces straight up from its base: a lower point or a sideways step is a new base.
@@ -82,8 +90,10 @@ void HintReader::observeHand(engine::Node* hand) {
         sliding_ = false;
     } else if (op == 255 && moved) {
         // A jump back to the start (the slide repeating) or the first step of a slide.
-        if (step > 40) slideFrom_ = p;
-        else if (!haveFrom_) slideFrom_ = handPrevPos_;
+        if (step > 40)
+            slideFrom_ = p;
+        else if (!haveFrom_)
+            slideFrom_ = handPrevPos_;
         haveFrom_ = true;
         sliding_ = true;
     } else if (op < 255 && sliding_ && !moved) {
@@ -113,13 +123,18 @@ void HintReader::setCurrent(const Hint& h) {
 std::string HintReader::describe(const Hint& h) {
     char buf[160];
     switch (h.kind) {
-        case Kind::None: return "none";
+        case Kind::None:
+            return "none";
         case Kind::Slide:
-            std::snprintf(buf, sizeof buf, "hand slide (%.0f, %.0f) -> (%.0f, %.0f)", h.from.x, h.from.y, h.to.x,
-                          h.to.y);
+            std::snprintf(buf, sizeof buf, "hand slide (%.0f, %.0f) -> (%.0f, %.0f)", h.from.x, h.from.y,
+                          h.to.x, h.to.y);
             return buf;
-        case Kind::Press: std::snprintf(buf, sizeof buf, "hand press at (%.0f, %.0f)", h.to.x, h.to.y); return buf;
-        case Kind::Arrow: std::snprintf(buf, sizeof buf, "arrow at (%.0f, %.0f)", h.to.x, h.to.y); return buf;
+        case Kind::Press:
+            std::snprintf(buf, sizeof buf, "hand press at (%.0f, %.0f)", h.to.x, h.to.y);
+            return buf;
+        case Kind::Arrow:
+            std::snprintf(buf, sizeof buf, "arrow at (%.0f, %.0f)", h.to.x, h.to.y);
+            return buf;
     }
     return "?";
 }

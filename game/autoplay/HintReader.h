@@ -12,7 +12,7 @@ class Node;
 }
 
 class HintReader {
-public:
+  public:
     enum class Kind { None, Slide, Press, Arrow };
     struct Hint {
         Kind kind = Kind::None;
@@ -33,7 +33,7 @@ public:
     bool overlayFound() const { return found_; }
     static std::string describe(const Hint& h);
 
-private:
+  private:
     void setCurrent(const Hint& h);
     void observeHand(engine::Node* hand);
     void observeArrow(engine::Node* arrow);

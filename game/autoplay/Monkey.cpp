@@ -15,24 +15,37 @@ namespace {
 long gEvent = 0;
 }
 
-long Monkey::currentEvent() { return gEvent; }
+long Monkey::currentEvent() {
+    return gEvent;
+}
 
 Monkey::Monkey(uint64_t seed, std::function<engine::Harness&()> harness, std::function<void()> restartGame)
-    : seed_(seed), rng_(seed), harness_(std::move(harness)), restart_(std::move(restartGame)),
+    : seed_(seed),
+      rng_(seed),
+      harness_(std::move(harness)),
+      restart_(std::move(restartGame)),
       watch_(std::make_unique<FrameWatch>()) {}
 
 Monkey::~Monkey() = default;
 
-void Monkey::afterFrame() { watch_->afterFrame(); }
+void Monkey::afterFrame() {
+    watch_->afterFrame();
+}
 
 const char* Monkey::name(Kind k) {
     switch (k) {
-        case Kind::Tap: return "tap";
-        case Kind::Drag: return "drag";
-        case Kind::LongPress: return "long press";
-        case Kind::Back: return "back key";
-        case Kind::Background: return "background and foreground";
-        case Kind::Idle: return "pause";
+        case Kind::Tap:
+            return "tap";
+        case Kind::Drag:
+            return "drag";
+        case Kind::LongPress:
+            return "long press";
+        case Kind::Back:
+            return "back key";
+        case Kind::Background:
+            return "background and foreground";
+        case Kind::Idle:
+            return "pause";
     }
     return "?";
 }
@@ -53,7 +66,8 @@ Vec2 Monkey::point(bool nearThings) {
     if (nearThings) {
         // Children go for what they see: the middle of some picture on screen, give or take.
         auto shown = SceneProbe::findAll([](engine::Node* n) {
-            return !n->getChildren().empty() || SceneProbe::pictureOf(n).empty() ? false : SceneProbe::isShown(n);
+            return !n->getChildren().empty() || SceneProbe::pictureOf(n).empty() ? false
+                                                                                 : SceneProbe::isShown(n);
         });
         if (!shown.empty()) {
             engine::Node* n = shown[std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng_)];
@@ -71,7 +85,9 @@ void Monkey::play(Kind k) {
     auto coin = [&] { return std::uniform_int_distribution<int>(0, 1)(rng_) == 1; };
     auto frames = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     switch (k) {
-        case Kind::Tap: h.tap(point(coin())); break;
+        case Kind::Tap:
+            h.tap(point(coin()));
+            break;
         case Kind::Drag: {
             const Vec2 from = point(coin());
             Vec2 to;
@@ -96,8 +112,10 @@ void Monkey::play(Kind k) {
         }
         case Kind::Back:
             // The title screen's back key ends the game; a toddler there taps instead.
-            if (SceneProbe::sceneName() == "MainScreen") h.tap(point(false));
-            else h.keyBack();
+            if (SceneProbe::sceneName() == "MainScreen")
+                h.tap(point(false));
+            else
+                h.keyBack();
             break;
         case Kind::Background:
             h.background();
@@ -105,7 +123,9 @@ void Monkey::play(Kind k) {
             h.foreground();
             h.step();
             break;
-        case Kind::Idle: h.step(frames(10, 180)); break;
+        case Kind::Idle:
+            h.step(frames(10, 180));
+            break;
     }
     h.step(frames(0, 6));
 }
@@ -120,7 +140,8 @@ Monkey::Result Monkey::run(long events, long first) {
         r.eventsDone = e - first + 1;
         if (watch_->broken()) {
             char buf[256];
-            std::snprintf(buf, sizeof buf, "monkey: broke at event %ld (%s), seed %llu, scene %s, game time %.2f s: ", e,
+            std::snprintf(buf, sizeof buf,
+                          "monkey: broke at event %ld (%s), seed %llu, scene %s, game time %.2f s: ", e,
                           name(k), static_cast<unsigned long long>(seed_), SceneProbe::sceneName().c_str(),
                           engine::Director::instance().getTotalTime());
             r.report = buf + watch_->what();
@@ -136,7 +157,8 @@ Monkey::Result Monkey::run(long events, long first) {
         }
     }
     char buf[200];
-    std::snprintf(buf, sizeof buf, "monkey: %ld events, seed %llu: nothing broke (%ld restarts, game time %.1f s)",
+    std::snprintf(buf, sizeof buf,
+                  "monkey: %ld events, seed %llu: nothing broke (%ld restarts, game time %.1f s)",
                   r.eventsDone, static_cast<unsigned long long>(seed_), r.restarts,
                   engine::Director::instance().getTotalTime());
     r.report = buf;

@@ -15,14 +15,14 @@ class Harness;
 }
 
 class Monkey {
-public:
+  public:
     static constexpr int kBroke = 4;
 
     struct Result {
-        int exitCode = 0;       // 0 nothing broke, kBroke something did
+        int exitCode = 0;  // 0 nothing broke, kBroke something did
         long eventsDone = 0;
-        std::string report;     // one line either way
-        long restarts = 0;      // quits taken as "start again from the title"
+        std::string report;  // one line either way
+        long restarts = 0;   // quits taken as "start again from the title"
     };
 
     // `restartGame` is called when the game asked to quit; it must leave a fresh game running
@@ -37,7 +37,7 @@ public:
     // Called by the play mode's after-frame work.
     void afterFrame();
 
-private:
+  private:
     enum class Kind { Tap, Drag, LongPress, Back, Background, Idle };
     Kind pick();
     engine::Vec2 point(bool nearThings);

@@ -61,7 +61,7 @@ void installCrashReport(uint64_t seed) {
 }
 
 class StderrLog {
-public:
+  public:
     explicit StderrLog(bool on) {
         if (on) id_ = engine::addStderrLogSink();
     }
@@ -71,7 +71,7 @@ public:
     StderrLog(const StderrLog&) = delete;
     StderrLog& operator=(const StderrLog&) = delete;
 
-private:
+  private:
     int id_ = -1;
 };
 
@@ -110,7 +110,8 @@ int runMonkey(const CommandLine& opts) {
     const engine::Harness::Options ho = harnessOptions(opts);
     installCrashReport(ho.seed);
     HeadlessGame game(ho);
-    Monkey monkey(ho.seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
+    Monkey monkey(
+        ho.seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
     game.setAfterFrame([&monkey] { monkey.afterFrame(); });
     const Monkey::Result r = monkey.run(*opts.monkey);
     std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s\n", r.report.c_str());

@@ -9,7 +9,7 @@ class AutoPlayer;
 class GameApp;
 
 class PlayModes {
-public:
+  public:
     static constexpr int kBadArgument = 2;
     // Game time after which a headless autoplay gives up on one level.
     static constexpr double kLevelTimeLimit = 1200.0;
@@ -24,7 +24,7 @@ public:
     // The process exit code once the window's loop has ended.
     int exitCode(int runnerCode) const;
 
-private:
+  private:
     std::unique_ptr<AutoPlayer> player_;
     int badArgument_ = 0;
     int lingerFrames_ = 0;

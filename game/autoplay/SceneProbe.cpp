@@ -22,9 +22,13 @@ bool isButtonPicture(const engine::Node* n) {
 
 }  // namespace
 
-engine::Scene* SceneProbe::scene() { return engine::Director::instance().getCurrentScene(); }
+engine::Scene* SceneProbe::scene() {
+    return engine::Director::instance().getCurrentScene();
+}
 
-std::string SceneProbe::sceneName() { return engine::Director::sceneName(scene()); }
+std::string SceneProbe::sceneName() {
+    return engine::Director::sceneName(scene());
+}
 
 std::vector<engine::Node*> SceneProbe::findAll(const std::function<bool(engine::Node*)>& pred) {
     std::vector<engine::Node*> out;

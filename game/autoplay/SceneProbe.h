@@ -13,7 +13,7 @@ class Scene;
 }  // namespace engine
 
 class SceneProbe {
-public:
+  public:
     // The scene the game is on (the incoming one during a transition).
     static engine::Scene* scene();
     // Game class of the scene's first layer ("MainScreen", "BurgerView", ...).

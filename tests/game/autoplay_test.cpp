@@ -27,7 +27,9 @@ engine::Harness::Options gameOptions(uint64_t seed = 1) {
     return o;
 }
 
-float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float dist(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // Steps until the player is done or the game time runs out.
 void playOn(HeadlessGame& game, AutoPlayer& player, double limit = 600) {
@@ -66,7 +68,7 @@ TEST(AutoplayLevels, ArgumentsNameALevelWithAStationOrAll) {
 
 // The overlay alone in a scene: what it shows is what the reader reports.
 class HintReading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h = std::make_unique<engine::Harness>(gameOptions());
         auto* scene = engine::Scene::create();
@@ -168,11 +170,14 @@ TEST_P(SoftLock, Level1StillFinishesAfterMonkeyBursts) {
     const uint64_t seed = GetParam();
     HeadlessGame game(gameOptions(seed));
     std::unique_ptr<AutoPlayer> player = std::make_unique<AutoPlayer>(std::vector<int>{1});
-    Monkey monkey(seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
+    Monkey monkey(
+        seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
     bool monkeying = false;
     game.setAfterFrame([&] {
-        if (monkeying) monkey.afterFrame();
-        else player->tick();
+        if (monkeying)
+            monkey.afterFrame();
+        else
+            player->tick();
     });
     // Into the station first, then bursts at different steps.
     long event = 1;

@@ -1,5 +1,7 @@
 // The monkey: long random runs on fixed seeds break nothing, and the per-frame checks catch
 // what they are there for.
+#include "autoplay/Monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "autoplay/FrameWatch.h"
 #include "autoplay/HeadlessGame.h"
-#include "autoplay/Monkey.h"
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"
@@ -30,10 +31,12 @@ TEST_P(MonkeyRun, TwentyThousandEventsBreakNothing) {
     const uint64_t seed = GetParam();
     HeadlessGame game(gameOptions(seed));
     long restarts = 0;
-    Monkey monkey(seed, [&]() -> engine::Harness& { return game.harness(); }, [&] {
-        ++restarts;
-        game.restart();
-    });
+    Monkey monkey(
+        seed, [&]() -> engine::Harness& { return game.harness(); },
+        [&] {
+            ++restarts;
+            game.restart();
+        });
     game.setAfterFrame([&] { monkey.afterFrame(); });
     const Monkey::Result r = monkey.run(20000);
     EXPECT_EQ(r.exitCode, 0) << r.report;
@@ -46,10 +49,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1u, 2024u, 98765432
 TEST(Monkey, AQuitStartsTheGameAgainFromTheTitle) {
     HeadlessGame game(gameOptions(5));
     long restarts = 0;
-    Monkey monkey(5, [&]() -> engine::Harness& { return game.harness(); }, [&] {
-        ++restarts;
-        game.restart();
-    });
+    Monkey monkey(
+        5, [&]() -> engine::Harness& { return game.harness(); },
+        [&] {
+            ++restarts;
+            game.restart();
+        });
     game.setAfterFrame([&] { monkey.afterFrame(); });
     engine::Director::instance().end();
     const Monkey::Result r = monkey.run(3);
@@ -61,7 +66,7 @@ TEST(Monkey, AQuitStartsTheGameAgainFromTheTitle) {
 
 // The checks on a bare scene.
 class Watching : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h = std::make_unique<engine::Harness>();
         scene = engine::Scene::create();
