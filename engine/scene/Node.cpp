@@ -196,8 +196,13 @@ AffineTransform Node::nodeToParentTransform() const {
         t.c = -sn * scaleY_;
         t.d = cs * scaleY_;
         float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
-        t.tx = position_.x - (t.a * ax + t.c * ay);
-        t.ty = position_.y - (t.b * ax + t.d * ay);
+        float px = position_.x, py = position_.y;
+        if (ignoreAnchorForPosition_) {
+            px += ax;
+            py += ay;
+        }
+        t.tx = px - (t.a * ax + t.c * ay);
+        t.ty = py - (t.b * ax + t.d * ay);
         transform_ = t;
         transformDirty_ = false;
     }

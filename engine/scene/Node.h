@@ -36,6 +36,11 @@ public:
 
     void setAnchorPoint(Vec2 a) { anchor_ = a; transformDirty_ = true; }
     Vec2 getAnchorPoint() const { return anchor_; }
+    // When set, the position places the node's origin (as at scale 1) while scaling and
+    // rotation still turn about the anchor: a full-screen layer at (0, 0) that grows from its
+    // centre.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; transformDirty_ = true; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     virtual void setContentSize(Size s) { contentSize_ = s; transformDirty_ = true; }
     Size getContentSize() const { return contentSize_; }
 
@@ -146,6 +151,7 @@ protected:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool visible_ = true;
+    bool ignoreAnchorForPosition_ = false;
     bool running_ = false;
     mutable bool transformDirty_ = true;
     int tag_ = -1;

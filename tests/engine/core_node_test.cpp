@@ -94,6 +94,24 @@ TEST(NodeGeometry, ScaleZeroGivesAnEmptyBoxThatHitsNothing) {
     EXPECT_TRUE(n->getBoundingBox().isEmpty());
 }
 
+TEST(NodeGeometry, IgnoringTheAnchorForPositionGrowsAFullScreenLayerFromItsCentre) {
+    Harness h;
+    Node* layer = box(1400, 768);
+    layer->setAnchorPoint({0.5f, 0.5f});
+    layer->setIgnoreAnchorPointForPosition(true);
+    layer->setPosition(0, 0);
+    expectRect(layer->getBoundingBox(), 0, 0, 1400, 768);  // at scale 1 it sits at the origin
+    layer->setScale(0.5f);
+    expectRect(layer->getBoundingBox(), 350, 192, 700, 384);  // shrunk about the centre
+    layer->setScale(0);
+    EXPECT_TRUE(layer->getBoundingBox().isEmpty());
+    layer->setScale(1);
+    Node* child = box(10, 10);
+    child->setPosition(1300, 500);
+    layer->addChild(child);
+    expectRect(child->worldBoundingBox(), 1300, 500, 10, 10);  // children keep design coordinates
+}
+
 TEST(NodeGeometry, NestedTransformsComposeIntoWorldSpace) {
     Harness h;
     Node* parent = box(200, 200);
