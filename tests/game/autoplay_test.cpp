@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "stations/BurgerView.h"
 #include "stations/StationRegistry.h"
 
 namespace {
@@ -138,6 +139,36 @@ TEST(Autoplay, PlaysEveryLevelInTheGameFromTheTitleScreen) {
         EXPECT_GT(player.times()[i].seconds, 10.0);
     }
     EXPECT_EQ(SceneProbe::sceneName(), "DecorationView");
+    EXPECT_TRUE(levelCompleteShown());
+}
+
+// Levels still to come stand in as burger stations: "all" then goes on through Next (2 after 1)
+// and through the level select (4 after 2), and decorates dishes 2 and 4 too.
+TEST(Autoplay, AllGoesOnThroughNextAndTheLevelSelect) {
+    StationRegistry::overrideStation(2, &BurgerView::createScene);
+    StationRegistry::overrideStation(3, nullptr);
+    StationRegistry::overrideStation(4, &BurgerView::createScene);
+    for (int n = 5; n <= StationRegistry::kLevels; ++n) StationRegistry::overrideStation(n, nullptr);
+    std::string error;
+    const std::vector<int> levels = AutoPlayer::levelsFor("all", &error);
+    ASSERT_EQ(levels, (std::vector<int>{1, 2, 4}));
+    HeadlessGame game(gameOptions(3));
+    AutoPlayer player(levels);
+    std::vector<std::string> scenes;
+    game.setAfterFrame([&] {
+        player.tick();
+        const std::string s = SceneProbe::sceneName();
+        if (scenes.empty() || scenes.back() != s) scenes.push_back(s);
+    });
+    playOn(game, player, 1800);
+    StationRegistry::clearOverrides();
+    EXPECT_EQ(player.exitCode(), AutoPlayer::kDone) << player.report();
+    ASSERT_EQ(player.times().size(), 3u);
+    // 1 -> Next -> loading screen -> 2; 2 -> Levels -> level select -> 4.
+    const std::vector<std::string> expected = {
+        "MainScreen", "Level_Screen",   "BurgerView",   "DecorationView", "LoadingScreen",
+        "BurgerView", "DecorationView", "Level_Screen", "BurgerView",     "DecorationView"};
+    EXPECT_EQ(scenes, expected);
     EXPECT_TRUE(levelCompleteShown());
 }
 
