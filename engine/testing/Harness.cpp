@@ -63,8 +63,9 @@ Harness::Harness(Options o) : opts_(std::move(o)), impl_(std::make_unique<Impl>(
 
     Size px = opts_.windowPixels;
     if (px.width <= 0 || px.height <= 0) px = {1400, 768};
-    // The design space follows the window's orientation; exact fit maps one onto the other.
-    Size design = px.width >= px.height ? Size{1400, 768} : Size{768, 1400};
+    // The design space follows the window's orientation (a square window is portrait); exact fit
+    // maps one onto the other.
+    Size design = px.width > px.height ? Size{1400, 768} : Size{768, 1400};
     if (opts_.softwareRenderer) {
         impl_->renderer = createSoftwareRenderer(int(px.width), int(px.height), design);
         if (impl_->renderer)

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -174,6 +175,9 @@ ScriptResult runScript(Harness& h, std::istream& in) {
             case Op::Quit:
                 return {};
         }
+        // The game asked to close (the back key on the title screen): the app is gone, so the
+        // rest of the script has nothing to act on.
+        if (Director::instance().isEnding()) return {};
     }
     return {};
 }

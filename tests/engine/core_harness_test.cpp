@@ -129,6 +129,18 @@ TEST_F(ScriptTest, RunsCommandsAndAdvancesTimeInFrames) {
     EXPECT_GE(h.time(), 0.5 + 0.1 + 0.25);
 }
 
+TEST_F(ScriptTest, StopsWhenTheGameAsksToClose) {
+    Button* closer = Button::create("");
+    closer->setContentSize({100, 100});
+    closer->setPosition(600, 200);
+    closer->addClickEventListener([](Button*) { Director::instance().end(); });
+    Director::instance().getRunningScene()->addChild(closer);
+    ScriptResult r = run("tap 200 200\ntap 600 200\ntap 200 200\nwait 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(clicks, 1);  // nothing after the close ran
+    EXPECT_LT(h.time(), 1.0);
+}
+
 TEST_F(ScriptTest, BadLineStopsWithStatusTwoAndItsNumberBeforeAnythingRuns) {
     struct Case {
         const char* script;
