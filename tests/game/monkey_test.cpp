@@ -64,6 +64,25 @@ TEST(Monkey, AQuitStartsTheGameAgainFromTheTitle) {
     EXPECT_EQ(engine::Director::sceneName(engine::Director::instance().getCurrentScene()), "MainScreen");
 }
 
+TEST(Monkey, WhatBrokeIsReportedWithTheSeedAndTheEvent) {
+    HeadlessGame game(gameOptions(77));
+    Monkey monkey(
+        77, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
+    game.setAfterFrame([&] { monkey.afterFrame(); });
+    game.harness().step(5);
+    const Monkey::Result fine = monkey.run(5);
+    ASSERT_EQ(fine.exitCode, 0) << fine.report;
+    // Something in the title screen goes wrong before the next event.
+    engine::Node* title = game.harness().findByClass("MainScreen");
+    ASSERT_NE(title, nullptr);
+    title->setScale(std::numeric_limits<float>::infinity());
+    const Monkey::Result r = monkey.run(5, 6);
+    EXPECT_EQ(r.exitCode, Monkey::kBroke);
+    EXPECT_EQ(r.eventsDone, 1);
+    for (const char* part : {"broke at event 6", "seed 77", "non-finite", "MainScreen"})
+        EXPECT_NE(r.report.find(part), std::string::npos) << part << " in: " << r.report;
+}
+
 // The checks on a bare scene.
 class Watching : public ::testing::Test {
   protected:
