@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/app/GameState.h"
 #include "game/common/GameUtils.h"
+#include "game/common/SceneInput.h"
 #include "game/common/Hand_Indication.h"
 #include "game/screens/PopupEntry.h"
 #include "game/screens/SettingPanel.h"
@@ -189,16 +190,9 @@ void DecorationView::buildItemLists() {
 }
 
 void DecorationView::installListeners() {
-    auto& dispatcher = engine::Director::instance().getEventDispatcher();
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touch, this);
     // Back is the menu panel's; the scene only keeps the key from falling through.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](engine::KeyCode, engine::Event*) {};
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-    dispatcher.setEnabled(true);
+    installSceneInput(this, {.began = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+                             .ended = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); }});
 }
 
 void DecorationView::Tap_Sound() {

@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "common/Plinket.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
@@ -130,22 +131,15 @@ void Level_Screen::onEnter() {
 }
 
 void Level_Screen::installListeners() {
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](KeyCode key, Event*) {
-        if (key != KeyCode::Back) return;
-        Director& director = Director::instance();
-        if (director.isTransitionRunning()) return;  // already on the way out
-        director.replaceScene(TransitionTurnOffTiles::create(1.0f, MainScreen::createScene()));
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-
-    dispatcher.setEnabled(true);
+    installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                             .keyReleased = [](KeyCode key) {
+                                 if (key != KeyCode::Back) return;
+                                 Director& director = Director::instance();
+                                 if (director.isTransitionRunning()) return;  // already on the way out
+                                 director.replaceScene(
+                                     TransitionTurnOffTiles::create(1.0f, MainScreen::createScene()));
+                             }});
 }
 
 bool Level_Screen::videoLayerOpen() const {

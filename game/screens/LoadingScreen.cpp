@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "common/Plinket.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -76,18 +77,10 @@ void LoadingScreen::onEnter() {
 }
 
 void LoadingScreen::installListeners() {
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-
-    // The back key does nothing while loading; the listener keeps it from reaching anything else.
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](KeyCode, Event*) {};
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-
-    dispatcher.setEnabled(true);
+    // The back key does nothing while loading.
+    installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                             .keyReleased = nullptr});
 }
 
 bool LoadingScreen::onTouchBegan(Touch*, Event*) {

@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "common/Plinket.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
@@ -198,20 +199,11 @@ void MainScreen::onEnter() {
 }
 
 void MainScreen::installListeners() {
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](KeyCode key, Event*) {
-        if (key == KeyCode::Back) Director::instance().end();
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-
-    // The screen we came from switched touches off when it chose to leave.
-    dispatcher.setEnabled(true);
+    installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                             .keyReleased = [](KeyCode key) {
+                                 if (key == KeyCode::Back) Director::instance().end();
+                             }});
 }
 
 bool MainScreen::onTouchBegan(Touch* touch, Event*) {

@@ -6,6 +6,7 @@
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -153,14 +154,8 @@ void PopupEntry::showPhoto() {
 }
 
 void PopupEntry::installListeners() {
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](KeyCode, Event*) {};
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-    dispatcher.setEnabled(true);
+    // Claims every touch and every back key, and does nothing with them.
+    installSceneInput(this, {});
 }
 
 void PopupEntry::Tap_Sound() {

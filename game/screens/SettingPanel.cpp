@@ -6,6 +6,7 @@
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "common/Plinket.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -120,20 +121,12 @@ void SettingPanel::onEnter() {
 }
 
 void SettingPanel::installListeners() {
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
     // Claims every touch without swallowing it: the scene below still plays.
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::Back) toggleMenu();
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-
-    dispatcher.setEnabled(true);
+    installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                             .keyReleased = [this](KeyCode key) {
+                                 if (key == KeyCode::Back) toggleMenu();
+                             }});
 }
 
 bool SettingPanel::onTouchBegan(Touch* touch, Event*) {

@@ -5,6 +5,7 @@
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
+#include "common/SceneInput.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
@@ -99,30 +100,26 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
-    auto& dispatcher = Director::instance().getEventDispatcher();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this, began](Touch* t, Event* e) {
-        location_ = toStationSpace(t);
-        began(t, e);
-        return true;  // a station claims every touch
-    };
-    touches->onTouchMoved = [this, moved](Touch* t, Event* e) {
-        location_ = toStationSpace(t);
-        moved(t, e);
-    };
-    touches->onTouchEnded = [this, ended](Touch* t, Event* e) {
-        location_ = toStationSpace(t);
-        ended(t, e);
-        // Layout aid: tap a spot and paste the line into a table.
-        engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", location_.x, location_.y);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, station_);
-    // A scene left before us may have switched touches off.
-    dispatcher.setEnabled(true);
-
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = std::move(keyReleased);
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, station_);
+    installSceneInput(station_,
+                      {.began =
+                           [this, began](Touch* t, Event* e) {
+                               location_ = toStationSpace(t);
+                               began(t, e);
+                               return true;  // a station claims every touch
+                           },
+                       .moved =
+                           [this, moved](Touch* t, Event* e) {
+                               location_ = toStationSpace(t);
+                               moved(t, e);
+                           },
+                       .ended =
+                           [this, ended](Touch* t, Event* e) {
+                               location_ = toStationSpace(t);
+                               ended(t, e);
+                               // Layout aid: tap a spot and paste the line into a table.
+                               engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", location_.x, location_.y);
+                           },
+                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); }});
 }
 
 Vec2 StationFrame::toStationSpace(Touch* t) const {
