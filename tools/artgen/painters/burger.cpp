@@ -7,59 +7,20 @@
 #include "Painter.h"
 #include "kit/Draw.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
 
-bool has(const std::string& s, const char* w) {
-    return s.find(w) != std::string::npos;
-}
-
-// The first number in the picture's name ("BurgerView_BurgerUseTool8_1.png" -> 8): literal
-// recipe lines capture no %d, and the number still says which layer or stage it is.
-int nameNumber(const Picture& pic) {
-    if (!pic.numbers.empty()) return pic.numbers.front();
-    size_t at = pic.name.find_first_of("0123456789");
-    return at == std::string::npos ? 1 : std::stoi(pic.name.substr(at));
-}
-
-// A bowl in its back picture's space, y up as the game places children.
-struct BowlShape {
-    double backW, backH;      // back picture
-    double cx, rimY, rx, ry;  // rim ellipse, game coordinates in the back picture
-    double depth;             // rim centre to the bottom of the body
-    double frontX, frontY;    // where the game puts the front picture's centre (back space)
-    double frontW, frontH;    // front picture
-    Color body;
-};
-
 // Big mixing bowl: back 252x250 at (690, 268), front 252x216 at (126, 118) inside it.
-constexpr BowlShape kBigBowl{252, 250, 126, 176, 112, 36, 132, 126, 118, 252, 216, pal::sky};
+constexpr BowlShape kBigBowl{126, 176, 112, 36, 132, 126, 118, 252, 216, pal::sky};
 // Small ingredient bowl: back 104x76, front the same frame at (52, 38).
-constexpr BowlShape kSmallBowl{104, 76, 52, 50, 46, 13, 32, 52, 38, 104, 76, pal::rose};
+constexpr BowlShape kSmallBowl{52, 50, 46, 13, 32, 52, 38, 104, 76, pal::rose};
 // The herb bowl (seasoning tool 5): back 104x80, front at (52, 38).
-constexpr BowlShape kHerbBowl{104, 80, 52, 54, 46, 13, 34, 52, 38, 104, 80, pal::mint};
-
-void drawBowl(Picture& pic, const BowlShape& b, bool front) {
-    // Canvas origin in the back picture's space (game coordinates, bottom-left of the canvas).
-    double ox = front ? b.frontX - b.frontW / 2 : 0;
-    double oy = front ? b.frontY - b.frontH / 2 : 0;
-    Bowl bowl;
-    bowl.cx = b.cx - ox;
-    bowl.rimY = pic.h() - (b.rimY - oy);
-    bowl.rx = b.rx;
-    bowl.ry = b.ry;
-    bowl.depth = b.depth;
-    bowl.body = b.body;
-    bowl.inside = b.body.lighter(0.6);
-    bowl.foot = true;
-    if (front)
-        bowl.front(pic.cr);
-    else
-        bowl.back(pic.cr);
-}
+constexpr BowlShape kHerbBowl{52, 54, 46, 13, 34, 52, 38, 104, 80, pal::mint};
 
 // A heap of food with specks: bowl contents, spoonfuls, the kneaded mixture.
 void heap(cairo_t* cr, double cx, double cy, double rx, double ry, Color fill, Color speck, int seed,

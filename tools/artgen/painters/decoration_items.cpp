@@ -12,6 +12,7 @@
 #include "kit/Color.h"
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
+#include "kit/Names.h"
 
 using namespace artgen;
 using namespace artgen::kit;
@@ -42,21 +43,6 @@ const At kUseAt[8][8] = {
 };
 // Dish 1's waiting top bun is drawn where it ends up, on top of the burger.
 constexpr At kTopBunAt{696, 378};
-
-std::vector<int> digitsOf(const std::string& name) {
-    std::vector<int> out;
-    for (size_t i = 0; i < name.size();) {
-        if (std::isdigit(static_cast<unsigned char>(name[i]))) {
-            size_t j = i;
-            while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
-            out.push_back(std::stoi(name.substr(i, j - i)));
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
 
 Color pick(std::initializer_list<Color> colours, int j) {
     const int n = int(colours.size());

@@ -11,29 +11,12 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
-
-Style flat(Color c, double shadow = 1) {
-    Style s{c};
-    s.shadow = shadow;
-    return s;
-}
-
-Style plain(Color c) {
-    Style s{c};
-    s.shadow = 0;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-void shape(cairo_t* cr, const PathFn& path, Color c, double shadow = 1) {
-    draw(cr, path, flat(c, shadow));
-}
 
 // The big mixing bowl as the burger station draws it (back picture 252 x 250): the inside is the
 // ellipse below, in the back picture's game space (y up).
@@ -41,12 +24,6 @@ constexpr double kBowlW = 252, kBowlH = 250;
 constexpr double kInX = 126, kInY = 176, kInRx = 101, kInRy = 27;
 // The frying pan (back picture 464 x 264): its cooking surface.
 constexpr double kPanX = 146, kPanY = 144, kPanRx = 124, kPanRy = 64;
-
-// Draws in a parent's game space: the picture hangs centred at (px, py) of the parent. After this
-// call, draw at (X, -Y) for the parent point (X, Y).
-void enterParent(Picture& pic, double px, double py) {
-    cairo_translate(pic.cr, -(px - pic.w() / 2), pic.h() + (py - pic.h() / 2));
-}
 
 void bowlInside(cairo_t* cr, double grow = 0) {
     ellipse(cr, kInX, -kInY, kInRx + grow, kInRy + grow);

@@ -10,6 +10,7 @@
 #include "kit/Emoji.h"
 #include "kit/Keywords.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
 #include "kit/Ui.h"
 
 using namespace artgen;
@@ -20,23 +21,6 @@ namespace {
 std::string lower(std::string s) {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-bool has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
-
-// Numbers in the name, left to right ("DV3_ItemThumb2_7" -> 3, 2, 7).
-std::vector<int> digitsOf(const std::string& name) {
-    std::vector<int> out;
-    for (size_t i = 0; i < name.size();) {
-        if (std::isdigit(static_cast<unsigned char>(name[i]))) {
-            size_t j = i;
-            while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
-            out.push_back(std::stoi(name.substr(i, j - i)));
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return out;
 }
 
 const char* const kTreats[] = {"1f353", "1f352", "1f36c", "1f36d", "2b50",  "2764",  "1f338", "1f36b", "1f34c",

@@ -9,15 +9,13 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
-
-bool has(const std::string& s, const char* w) {
-    return s.find(w) != std::string::npos;
-}
 
 const Color kYolk = Color::hex(0xffc93c);
 const Color kCustard = Color::hex(0xffe49a);
@@ -25,64 +23,14 @@ const Color kStrawberry = Color::hex(0xff8fb0);
 const Color kChoc = Color::hex(0x7a4125);
 const Color kMilk = Color::hex(0xfbfdff);
 
-Style flat(Color c, double shadow = 0) {
-    Style s{c};
-    s.shadow = shadow;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-// Parent space (game coordinates, y up) to this picture's canvas, given where the game puts the
-// picture's centre in the parent.
-struct Space {
-    double ox, oy, h;
-    Space(const Picture& pic, double cx, double cy) : ox(cx - pic.w() / 2), oy(cy - pic.h() / 2), h(pic.h()) {}
-    double x(double px) const { return px - ox; }
-    double y(double py) const { return h - (py - oy); }
-};
-
-// A bowl in its back picture's space; the front picture hangs at (frontX, frontY).
-struct BowlShape {
-    double cx, rimY, rx, ry, depth;
-    double frontX, frontY, frontW, frontH;
-    Color body;
-};
 // Small bowl on the hob: back 200x200 at (690, 244), front 188x192 at (94, 96).
 constexpr BowlShape kSmall{98, 130, 86, 26, 84, 94, 96, 188, 192, pal::sky};
 // Big bowl: back 252x280, front 252x228 at (126, 114); the scoop marks sit at (134, 150..218).
 constexpr BowlShape kBig{126, 184, 112, 40, 128, 126, 114, 252, 228, pal::lilac};
 
-void drawBowl(Picture& pic, const BowlShape& b, bool front) {
-    double ox = front ? b.frontX - b.frontW / 2 : 0;
-    double oy = front ? b.frontY - b.frontH / 2 : 0;
-    Bowl bowl;
-    bowl.cx = b.cx - ox;
-    bowl.rimY = pic.h() - (b.rimY - oy);
-    bowl.rx = b.rx;
-    bowl.ry = b.ry;
-    bowl.depth = b.depth;
-    bowl.body = b.body;
-    bowl.inside = b.body.lighter(0.6);
-    if (front)
-        bowl.front(pic.cr);
-    else
-        bowl.back(pic.cr);
-}
-
 // Pan: back 464x292, middle of the cooking surface at (146, 146), handle right; the front is
 // 464x240 hung at (232, 120), i.e. the same origin.
 constexpr double kPanX = 146, kPanY = 146;
-
-void specks(cairo_t* cr, double cx, double cy, double rx, double ry, Color c, int n, double r, unsigned seed) {
-    Rng rng(seed);
-    c.use(cr);
-    for (int i = 0; i < n; ++i) {
-        double a = rng.range(0, 2 * M_PI), d = std::sqrt(rng.next()) * 0.85;
-        circle(cr, cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, r * rng.range(0.6, 1.2));
-        cairo_fill(cr);
-    }
-}
 
 // A layer of something in a bowl or pan: an ellipse (its surface) with a shine.
 void surface(cairo_t* cr, double x, double y, double rx, double ry, Color c, int seed, double wobble = 0.03) {
@@ -132,7 +80,7 @@ void stream(Picture& pic, Color c, bool grains, double x0, double x1, double end
         for (int i = 0; i < int(by / 6) + 6; ++i) {
             double t = rng.next();
             double x = ax + (bx - ax) * t + rng.range(-0.5, 0.5) * width * (0.5 + t), y = by * t;
-            Style s = flat(c);
+            Style s = plain(c);
             s.line = 1.2;
             double r = rng.range(1.8, 3.2);
             draw(
@@ -246,7 +194,7 @@ void iceCream(cairo_t* cr, double cx, double cy, double r, int seed) {
     Rng rng{unsigned(seed)};
     for (int i = 0; i < 6; ++i) {
         double x = cx + rng.range(-0.6, 0.6) * r, y = cy + rng.range(-0.55, 0.35) * r;
-        Style chip = flat(kChoc);
+        Style chip = plain(kChoc);
         chip.outlined = false;
         draw(
             cr, [&](cairo_t* c) { roundedRect(c, x - r * 0.07, y - r * 0.05, r * 0.14, r * 0.1, r * 0.03); }, chip);
@@ -352,7 +300,7 @@ ARTGEN_PAINTER(ic_pan_bubbles) {
     for (int i = 0; i < 9; ++i) {
         double a = rng.range(0, 2 * M_PI), d = std::sqrt(rng.next()) * 0.8;
         double x = sp.x(kPanX) + std::cos(a) * 100 * d, y = sp.y(kPanY) + std::sin(a) * 48 * d;
-        Style b = flat(kCustard.lighter(0.5), 0);
+        Style b = plain(kCustard.lighter(0.5), 0);
         b.line = 2;
         draw(
             cr, [&](cairo_t* c) { circle(c, x, y, rng.range(5, 10)); }, b);
@@ -418,7 +366,7 @@ ARTGEN_PAINTER(ic_big_bowl_item) {
 ARTGEN_PAINTER(ic_scoop_mark) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
-    Style hole = flat(kStrawberry.darker(0.2));
+    Style hole = plain(kStrawberry.darker(0.2));
     hole.line = 2;
     draw(
         cr, [&](cairo_t* c) { ellipse(c, w / 2, h / 2, w * 0.4, h * 0.32); }, hole);

@@ -9,48 +9,19 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
 
-bool has(const std::string& s, const char* w) {
-    return s.find(w) != std::string::npos;
-}
-
 const Color kBatter = Color::hex(0xf7dc9c);
 const Color kGolden = Color::hex(0xe8a548);
 
-Style flat(Color c, double shadow = 0) {
-    Style s{c};
-    s.shadow = shadow;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-// Maps the parent's game coordinates (y up) to this picture's canvas, given where the game puts
-// the picture's centre in the parent.
-struct Space {
-    double ox, oy, h;
-    Space(const Picture& pic, double cx, double cy) : ox(cx - pic.w() / 2), oy(cy - pic.h() / 2), h(pic.h()) {}
-    double x(double px) const { return px - ox; }
-    double y(double py) const { return h - (py - oy); }
-};
-
 // The shared mixing bowl's rim (BurgerView_BowlBack, 252x250): the floor the contents lie on.
 constexpr double kRimX = 126, kRimY = 176;
-
-void specks(cairo_t* cr, double cx, double cy, double rx, double ry, Color c, int n, double r, unsigned seed) {
-    Rng rng(seed);
-    c.use(cr);
-    for (int i = 0; i < n; ++i) {
-        double a = rng.range(0, 2 * M_PI), d = std::sqrt(rng.next()) * 0.85;
-        circle(cr, cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, r * rng.range(0.6, 1.2));
-        cairo_fill(cr);
-    }
-}
 
 // A stream from the tool's mouth (top, at x0 of the width) down to the contents (at `end` of the
 // height, x1 of the width), with a small splash there. Liquids are a wavy band, grains a column
@@ -88,7 +59,7 @@ void stream(Picture& pic, Color c, const std::string& kind, double x0, double x1
         double x = ax + (bx - ax) * t + rng.range(-0.5, 0.5) * width * (powder ? 1.2 : 0.7) * (0.5 + t);
         double y = by * t;
         double r = powder ? rng.range(2.5, 5.5) : rng.range(1.8, 3.2);
-        Style s = flat(powder ? c.alpha(0.75) : c);
+        Style s = plain(powder ? c.alpha(0.75) : c);
         s.outlined = !powder;
         s.line = 1.2;
         draw(
@@ -101,7 +72,7 @@ void stream(Picture& pic, Color c, const std::string& kind, double x0, double x1
             },
             s);
     }
-    Style heap = flat(c, 0);
+    Style heap = plain(c, 0);
     heap.line = 1.5;
     draw(
         cr, [&](cairo_t* p) { ellipse(p, bx, by, width * 0.9, width * 0.3); }, heap);
@@ -123,7 +94,7 @@ void pancake(cairo_t* cr, double cx, double cy, double rx, double ry, bool cooke
     draw(
         cr, [&](cairo_t* c) { blob(c, cx, cy, rx, ry, cooked ? 0.02 : 0.04, cooked ? 3 : 5, 11); }, face);
     if (cooked) {
-        Style middle = flat(kGolden.lighter(0.35));
+        Style middle = plain(kGolden.lighter(0.35));
         middle.outlined = false;
         draw(
             cr, [&](cairo_t* c) { ellipse(c, cx, cy, rx * 0.62, ry * 0.58); }, middle);
@@ -140,7 +111,7 @@ void bowlItem(Picture& pic, const std::string& n) {
     cairo_t* cr = pic.cr;
     Space sp(pic, pic.num("cx", 127), pic.num("cy", 121));
     if (has(n, "Egg")) {
-        Style white = flat(pal::white.alpha(0.95), 0.3);
+        Style white = plain(pal::white.alpha(0.95), 0.3);
         draw(
             cr, [&](cairo_t* c) { blob(c, sp.x(kRimX - 34), sp.y(kRimY - 12), 44, 17, 0.12, 4); }, white);
         Style yolk{pal::yellow};
@@ -148,12 +119,12 @@ void bowlItem(Picture& pic, const std::string& n) {
         draw(
             cr, [&](cairo_t* c) { circle(c, sp.x(kRimX - 38), sp.y(kRimY - 10), 11); }, yolk);
     } else if (has(n, "Sugar")) {
-        Style s = flat(pal::white, 0.3);
+        Style s = plain(pal::white, 0.3);
         draw(
             cr, [&](cairo_t* c) { blob(c, sp.x(kRimX + 40), sp.y(kRimY - 4), 34, 13, 0.14, 8); }, s);
         specks(cr, sp.x(kRimX + 40), sp.y(kRimY - 4), 30, 10, pal::sky.lighter(0.3), 14, 1.8, 3);
     } else if (has(n, "Milk")) {
-        Style s = flat(pal::white.mix(pal::sky, 0.06), 0.3);
+        Style s = plain(pal::white.mix(pal::sky, 0.06), 0.3);
         draw(
             cr, [&](cairo_t* c) { ellipse(c, sp.x(kRimX), sp.y(kRimY - 24), 88, 16); }, s);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
@@ -174,7 +145,7 @@ void bowlItem(Picture& pic, const std::string& n) {
             },
             s);
     } else {  // oil: a golden pool with a shine
-        Style s = flat(pal::butter.mix(pal::orange, 0.25).alpha(0.9), 0.2);
+        Style s = plain(pal::butter.mix(pal::orange, 0.25).alpha(0.9), 0.2);
         draw(
             cr, [&](cairo_t* c) { blob(c, sp.x(kRimX + 22), sp.y(kRimY - 30), 34, 10, 0.08, 6); }, s);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
@@ -219,7 +190,7 @@ void eggCrack(Picture& pic, int frame) {
     double tilt = frame == 2 ? 0.15 : 0.5;
     if (frame == 2 || frame == 3) {
         double drop = frame == 2 ? cy + ry * 0.9 : h * 0.78;
-        Style white = flat(pal::white.alpha(0.92), 0.2);
+        Style white = plain(pal::white.alpha(0.92), 0.2);
         draw(
             cr, [&](cairo_t* c) { blob(c, cx, (cy + drop) / 2 + 4, rx * 0.45, (drop - cy) / 2 + 6, 0.08, 3); }, white);
         Style yolk{pal::yellow};
@@ -243,7 +214,7 @@ void sugarBag(cairo_t* cr, double w, double h) {
         },
         Style{pal::rose.lighter(0.3)});
     // The open top folded back, white sugar peeking out.
-    Style sugar = flat(pal::white);
+    Style sugar = plain(pal::white);
     draw(
         cr, [&](cairo_t* c) { ellipse(c, w * 0.5, h * 0.17, w * 0.3, h * 0.06); }, sugar);
     for (int i = 0; i < 3; ++i) {
@@ -259,7 +230,7 @@ void milkCarton(cairo_t* cr, double w, double h, bool open) {
     double x = w * 0.16, bw = w * 0.68, top = h * 0.26;
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, x, top, bw, h * 0.7, w * 0.06); }, Style{pal::white});
-    Style blue = flat(pal::sky);
+    Style blue = plain(pal::sky);
     blue.outlined = false;
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, x + 2, top + h * 0.4, bw - 4, h * 0.28, 2); }, blue);
@@ -304,7 +275,7 @@ void handMixer(Picture& pic, bool spinning) {
         cairo_save(cr);
         cairo_translate(cr, bx, tip - 12);
         cairo_rotate(cr, sway);
-        Style beater = flat(pal::steel, 0.3);
+        Style beater = plain(pal::steel, 0.3);
         beater.line = 3;
         draw(
             cr,
@@ -468,7 +439,7 @@ ARTGEN_PAINTER(pc_baking) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
     kit::jar(cr, w * 0.12, h * 0.1, w * 0.76, h * 0.84, pal::white, pal::red, 0.85);
-    Style cloud = flat(pal::sky.lighter(0.4), 0.3);
+    Style cloud = plain(pal::sky.lighter(0.4), 0.3);
     cloud.line = 2;
     cloud.merge = true;
     draw(
@@ -490,7 +461,7 @@ ARTGEN_PAINTER(pc_salt) {
         cr, [&](cairo_t* c) { roundedRect(c, bx, h * 0.28, bw, h * 0.66, bw * 0.3); }, Style{pal::sky.lighter(0.6)});
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, bx + bw * 0.12, h * 0.52, bw * 0.76, h * 0.36, bw * 0.2); },
-        flat(pal::white));
+        plain(pal::white));
     draw(
         cr,
         [&](cairo_t* c) {
@@ -533,7 +504,7 @@ ARTGEN_PAINTER(pc_flour) {
             cairo_close_path(c);
         },
         Style{pal::cream.mix(pal::woodLight, 0.3)});
-    Style top = flat(pal::white);
+    Style top = plain(pal::white);
     draw(
         cr, [&](cairo_t* c) { ellipse(c, w * 0.5, h * 0.2, w * 0.28, h * 0.08); }, top);
     draw(

@@ -10,37 +10,15 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
 
-Style flat(Color c, double shadow = 1) {
-    Style s{c};
-    s.shadow = shadow;
-    return s;
-}
-
-Style plain(Color c) {
-    Style s{c};
-    s.shadow = 0;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-void shape(cairo_t* cr, const PathFn& path, Color c, double shadow = 1) {
-    draw(cr, path, flat(c, shadow));
-}
-
 constexpr double kPanX = 146, kPanY = 144, kPanRx = 124, kPanRy = 64;
-
-// After this call draw at (X, -Y) for the parent point (X, Y): the picture hangs centred at
-// (px, py) of its parent.
-void enterParent(Picture& pic, double px, double py) {
-    cairo_translate(pic.cr, -(px - pic.w() / 2), pic.h() + (py - pic.h() / 2));
-}
 
 void panSurface(cairo_t* cr, double shrink = 0) {
     ellipse(cr, kPanX, -kPanY, kPanRx - shrink, kPanRy - shrink * 0.55);
@@ -254,12 +232,6 @@ void sauceMix(cairo_t* cr, double t, int seed) {
         piece(cr, kind, kPanX + std::cos(a) * (kPanRx - 20) * r, -kPanY + std::sin(a) * (kPanRy - 14) * r,
               14 - 5 * t, rng.range(0, 3));
     }
-}
-
-int nameNumber(const Picture& pic) {
-    if (!pic.numbers.empty()) return pic.numbers.front();
-    size_t at = pic.name.find_first_of("0123456789");
-    return at == std::string::npos ? 1 : std::stoi(pic.name.substr(at));
 }
 
 // The small bowls (back, contents and rim share one 100 x 76 frame: the rim's centre at (50, 48)).

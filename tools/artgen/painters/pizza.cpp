@@ -9,41 +9,19 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
 
-Style flat(Color c, double shadow = 1) {
-    Style s{c};
-    s.shadow = shadow;
-    return s;
-}
-
-Style plain(Color c) {
-    Style s{c};
-    s.shadow = 0;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-void shape(cairo_t* cr, const PathFn& path, Color c, double shadow = 1) {
-    draw(cr, path, flat(c, shadow));
-}
-
 // The plate and the pizza on it, in the plate's game space.
 constexpr double kPlateW = 372, kPlateH = 268;
 constexpr double kPX = 186, kPY = 134;            // the pizza's middle
 constexpr double kCrustRx = 150, kCrustRy = 104;  // crust edge
 constexpr double kSauceRx = 128, kSauceRy = 88;   // inside the crust
-
-// After this call draw at (X, -Y) for the parent point (X, Y): the picture hangs centred at
-// (px, py) of its parent.
-void enterParent(Picture& pic, double px, double py) {
-    cairo_translate(pic.cr, -(px - pic.w() / 2), pic.h() + (py - pic.h() / 2));
-}
 
 const Color kSauce = Color::hex(0xe8412f);
 const Color kCheese = Color::hex(0xffe27a);
@@ -232,12 +210,6 @@ constexpr double kToppings[4][4][2] = {{{184, 224}, {302, 134}, {64, 156}, {148,
                                        {{120, 208}, {130, 160}, {196, 110}, {292, 176}},
                                        {{244, 128}, {166, 136}, {164, 192}, {244, 174}}};
 constexpr double kVegSize = 56;  // drawn size; the pieces' pictures are larger touch boxes
-
-int nameNumber(const Picture& pic) {
-    if (!pic.numbers.empty()) return pic.numbers.front();
-    size_t at = pic.name.find_first_of("0123456789");
-    return at == std::string::npos ? 1 : std::stoi(pic.name.substr(at));
-}
 
 // A shaker for herbs or cheese; upside down its holes sit at (42, 2), where the spray hangs.
 void shaker(Picture& pic, Color cap, const char* emoji, double turn) {

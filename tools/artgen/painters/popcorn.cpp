@@ -11,15 +11,13 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Kitchenware.h"
+#include "kit/Names.h"
+#include "kit/Painting.h"
 
 using namespace artgen;
 using namespace artgen::kit;
 
 namespace {
-
-bool has(const std::string& s, const char* w) {
-    return s.find(w) != std::string::npos;
-}
 
 const Color kPot = pal::red;
 const Color kInside = Color::hex(0x7a3a3a);
@@ -27,22 +25,6 @@ const Color kKernel = Color::hex(0xffc23a);
 const Color kButter = Color::hex(0xffdf6e);
 const Color kCaramel = Color::hex(0xd8893a);
 const Color kPuff = Color::hex(0xfff8e6);
-
-Style flat(Color c, double shadow = 0) {
-    Style s{c};
-    s.shadow = shadow;
-    s.shine = false;
-    s.shade = false;
-    return s;
-}
-
-// Parent space (game coordinates, y up) to this picture's canvas.
-struct Space {
-    double ox, oy, h;
-    Space(const Picture& pic, double cx, double cy) : ox(cx - pic.w() / 2), oy(cy - pic.h() / 2), h(pic.h()) {}
-    double x(double px) const { return px - ox; }
-    double y(double py) const { return h - (py - oy); }
-};
 
 // The cooker in its back picture's space (352x388): rim, body, and the window in the front.
 constexpr double kPotX = 176, kRimY = 296, kRimRx = 148, kRimRy = 34, kBottomY = 44;
@@ -76,12 +58,12 @@ void cooker(Picture& pic, bool front) {
             cr, [&](cairo_t* c) { potBodyPath(c, s); }, Style{kPot});
         // The far wall seen through the window and the dark opening.
         draw(
-            cr, [&](cairo_t* c) { windowPath(c, s); }, flat(kInside));
-        Style rim = flat(kPot.darker(0.1));
+            cr, [&](cairo_t* c) { windowPath(c, s); }, plain(kInside));
+        Style rim = plain(kPot.darker(0.1));
         draw(
             cr, [&](cairo_t* c) { ellipse(c, s.x(kPotX), s.y(kRimY), kRimRx, kRimRy); }, rim);
         draw(
-            cr, [&](cairo_t* c) { ellipse(c, s.x(kPotX), s.y(kRimY), kRimRx - 12, kRimRy - 8); }, flat(kInside));
+            cr, [&](cairo_t* c) { ellipse(c, s.x(kPotX), s.y(kRimY), kRimRx - 12, kRimRy - 8); }, plain(kInside));
         return;
     }
     // Handles, the walls round the window, a glass pane with a shine, the near lip of the rim.
@@ -122,7 +104,7 @@ void cooker(Picture& pic, bool front) {
     cairo_set_line_width(cr, autoLine(cr));
     pal::ink.use(cr);
     cairo_stroke(cr);
-    Style lip = flat(kPot.lighter(0.15));
+    Style lip = plain(kPot.lighter(0.15));
     lip.line = autoLine(cr) * 0.8;
     draw(
         cr,
@@ -251,7 +233,7 @@ void shaker(Picture& pic, bool upside, Color content) {
         cr, [&](cairo_t* c) { roundedRect(c, bx, h * 0.26, bw, h * 0.68, bw * 0.3); }, Style{pal::sky.lighter(0.65)});
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, bx + bw * 0.14, h * (upside ? 0.3 : 0.5), bw * 0.72, h * 0.38, bw * 0.2); },
-        flat(content));
+        plain(content));
     draw(
         cr,
         [&](cairo_t* c) {
@@ -381,7 +363,7 @@ ARTGEN_PAINTER(pop_item) {
     const std::string& n = pic.name;
     double x = s.x(kPotX), y = s.y(kFloorY);
     if (has(n, "Item1")) {
-        Style oil = flat(kButter.alpha(0.9), 0.2);
+        Style oil = plain(kButter.alpha(0.9), 0.2);
         draw(
             cr, [&](cairo_t* c) { ellipse(c, x, y, 104, 12); }, oil);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
@@ -397,7 +379,7 @@ ARTGEN_PAINTER(pop_item) {
     } else if (has(n, "Item3")) {
         kernelHeap(cr, x, y - 6, 84, 16, 5);
     } else {
-        Style butter = flat(kButter.alpha(0.75), 0);
+        Style butter = plain(kButter.alpha(0.75), 0);
         butter.outlined = false;
         draw(
             cr, [&](cairo_t* c) { blob(c, x, y - 6, 96, 18, 0.08, 3); }, butter);
@@ -460,7 +442,7 @@ ARTGEN_PAINTER(pop_boat) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
     if (pic.flag("butter")) {
-        Style b = flat(kButter, 0);
+        Style b = plain(kButter, 0);
         b.line = 2;
         draw(
             cr, [&](cairo_t* c) { ellipse(c, w * 0.44, h * 0.34, w * 0.34, h * 0.06); }, b);

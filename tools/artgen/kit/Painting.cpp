@@ -1,0 +1,61 @@
+#include "kit/Painting.h"
+
+#include <cmath>
+
+#include "kit/Kitchenware.h"
+
+namespace artgen::kit {
+
+Style flat(Color c, double shadow) {
+    Style s{c};
+    s.shadow = shadow;
+    return s;
+}
+
+Style plain(Color c, double shadow) {
+    Style s{c};
+    s.shadow = shadow;
+    s.shine = false;
+    s.shade = false;
+    return s;
+}
+
+void shape(cairo_t* cr, const PathFn& path, Color c, double shadow) {
+    draw(cr, path, flat(c, shadow));
+}
+
+void enterParent(Picture& pic, double px, double py) {
+    cairo_translate(pic.cr, -(px - pic.w() / 2), pic.h() + (py - pic.h() / 2));
+}
+
+void specks(cairo_t* cr, double cx, double cy, double rx, double ry, Color c, int n, double r,
+            unsigned seed) {
+    Rng rng(seed);
+    c.use(cr);
+    for (int i = 0; i < n; ++i) {
+        double a = rng.range(0, 2 * M_PI), d = std::sqrt(rng.next()) * 0.85;
+        circle(cr, cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, r * rng.range(0.6, 1.2));
+        cairo_fill(cr);
+    }
+}
+
+void drawBowl(Picture& pic, const BowlShape& b, bool front) {
+    // Canvas origin in the back picture's space (game coordinates, bottom-left of the canvas).
+    double ox = front ? b.frontX - b.frontW / 2 : 0;
+    double oy = front ? b.frontY - b.frontH / 2 : 0;
+    Bowl bowl;
+    bowl.cx = b.cx - ox;
+    bowl.rimY = pic.h() - (b.rimY - oy);
+    bowl.rx = b.rx;
+    bowl.ry = b.ry;
+    bowl.depth = b.depth;
+    bowl.body = b.body;
+    bowl.inside = b.body.lighter(0.6);
+    bowl.foot = true;
+    if (front)
+        bowl.front(pic.cr);
+    else
+        bowl.back(pic.cr);
+}
+
+}  // namespace artgen::kit
