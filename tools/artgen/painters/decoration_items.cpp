@@ -71,8 +71,9 @@ void bit(cairo_t* cr, const PathFn& path, Color fill) {
     draw(cr, path, s);
 }
 
-// Thumbnails show one piece where the dish gets several spread out.
-bool gThumb = false;
+// Thumbnails show one piece where the dish gets several spread out. One per drawing thread:
+// shared, another thread's thumbnail could switch it off between measuring and drawing.
+thread_local bool gThumb = false;
 
 void sticker(cairo_t* cr, const char* code, double x, double y, double size, double turn = 0) {
     EmojiStyle st;
