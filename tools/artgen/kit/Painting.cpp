@@ -39,6 +39,21 @@ void specks(cairo_t* cr, double cx, double cy, double rx, double ry, Color c, in
     }
 }
 
+void streamBand(cairo_t* cr, double ax, double bx, double by, double width, double wob, const Style& s) {
+    draw(
+        cr,
+        [&](cairo_t* p) {
+            cairo_move_to(p, ax - width / 2, 0);
+            cairo_curve_to(p, ax - width / 2 + wob, by * 0.4, bx - width * 0.4 - wob, by * 0.7,
+                           bx - width * 0.35, by);
+            cairo_line_to(p, bx + width * 0.35, by);
+            cairo_curve_to(p, bx + width * 0.4 - wob, by * 0.7, ax + width / 2 + wob, by * 0.4,
+                           ax + width / 2, 0);
+            cairo_close_path(p);
+        },
+        s);
+}
+
 void drawBowl(Picture& pic, const BowlShape& b, bool front) {
     // Canvas origin in the back picture's space (game coordinates, bottom-left of the canvas).
     double ox = front ? b.frontX - b.frontW / 2 : 0;

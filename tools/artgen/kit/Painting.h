@@ -34,6 +34,10 @@ struct Space {
 // `n` dots of colour `c` scattered over the ellipse (cx, cy, rx, ry), about `r` in radius.
 void specks(cairo_t* cr, double cx, double cy, double rx, double ry, Color c, int n, double r, unsigned seed);
 
+// A poured liquid from (ax, 0) at the top of the picture down to (bx, by), `width` wide at the
+// top and swaying by `wob` (flip its sign between frames so the stream moves).
+void streamBand(cairo_t* cr, double ax, double bx, double by, double width, double wob, const Style& s);
+
 // A bowl in its back picture's space (game coordinates, y up); the front picture hangs centred at
 // (frontX, frontY) there.
 struct BowlShape {

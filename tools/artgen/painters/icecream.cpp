@@ -91,16 +91,7 @@ void stream(Picture& pic, Color c, bool grains, double x0, double x1, double end
     Style s{c};
     s.shadow = 0;
     s.shade = false;
-    draw(
-        cr,
-        [&](cairo_t* p) {
-            cairo_move_to(p, ax - width / 2, 0);
-            cairo_curve_to(p, ax - width / 2 + wob, by * 0.4, bx - width * 0.4 - wob, by * 0.7, bx - width * 0.35, by);
-            cairo_line_to(p, bx + width * 0.35, by);
-            cairo_curve_to(p, bx + width * 0.4 - wob, by * 0.7, ax + width / 2 + wob, by * 0.4, ax + width / 2, 0);
-            cairo_close_path(p);
-        },
-        s);
+    streamBand(cr, ax, bx, by, width, wob, s);
     draw(
         cr, [&](cairo_t* p) { ellipse(p, bx, by, width * (frame % 2 ? 1.1 : 0.9), width * 0.3); }, s);
 }

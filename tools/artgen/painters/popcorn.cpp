@@ -482,16 +482,7 @@ ARTGEN_PAINTER(pop_stream) {
     Style s{kButter};
     s.shadow = 0;
     s.shade = false;
-    draw(
-        cr,
-        [&](cairo_t* p) {
-            cairo_move_to(p, ax - width / 2, 0);
-            cairo_curve_to(p, ax - width / 2 + wob, by * 0.4, bx - width * 0.4 - wob, by * 0.7, bx - width * 0.35, by);
-            cairo_line_to(p, bx + width * 0.35, by);
-            cairo_curve_to(p, bx + width * 0.4 - wob, by * 0.7, ax + width / 2 + wob, by * 0.4, ax + width / 2, 0);
-            cairo_close_path(p);
-        },
-        s);
+    streamBand(cr, ax, bx, by, width, wob, s);
 }
 
 ARTGEN_PAINTER(pop_shaker) {
