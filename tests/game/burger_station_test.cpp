@@ -215,6 +215,26 @@ TEST_F(BurgerPlay, ToppingsComeInPagesAfterLayersThreeFiveAndSeven) {
     }
 }
 
+TEST_F(BurgerPlay, EachToppingLandsWhereItsHintHandLetsGo) {
+    // A child who follows the hand carries the topping to the hinted layer's place, arriving
+    // from above so the path never crosses the bun on the way.
+    playUpToToppings();
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        engine::Node* layer = view->burgerLayer(i);
+        Vec2 target = layer->getParent()->convertToWorldSpace(layer->getPosition());
+        h->touchDown(centre(view->toppingThumb(i)));
+        h->step();
+        for (int k = 0; k <= 10; ++k) {
+            h->touchMove({target.x, 700 - (700 - target.y) * float(k) / 10});
+            h->step();
+        }
+        h->touchUp(target);
+        h->advance(i == 1 ? 1.8 : i == 8 ? 3.2 : 0.5);
+        EXPECT_GT(layer->getScaleX(), 0) << "layer " << i << " was not placed";
+    }
+}
+
 TEST_F(BurgerPlay, AToppingDroppedOutsideSnapsHome) {
     playUpToToppings();
     dragFromTo(centre(view->toppingThumb(1)), {200, 700});

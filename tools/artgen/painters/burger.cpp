@@ -1,6 +1,7 @@
 // The burger station's pictures. Parents and children are drawn from shared numbers (the bowl
 // and pan geometry below) so that a back, its contents and its front stack up in the game the
 // way they are placed there: contents sit inside the rim, the near wall covers their bottom.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -470,7 +471,10 @@ ARTGEN_PAINTER(burger_topping) {
         squeezeBottle(pic, n == 1 ? pal::red : pal::yellow, pic.flag("squeeze"));
         return;
     }
-    burgerLayer(pic.cr, n, pic.w() * 0.06, pic.h() * 0.25, pic.w() * 0.88, pic.h() * 0.5);
+    // The slice keeps its thickness; a taller picture only adds clear room above and below, so
+    // the held topping still meets the bun when the finger stops on its layer's place.
+    const double thick = std::min(pic.h() * 0.5, 45.0);
+    burgerLayer(pic.cr, n, pic.w() * 0.06, (pic.h() - thick) / 2, pic.w() * 0.88, thick);
 }
 
 ARTGEN_PAINTER(burger_topping_thumb) {
