@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,10 +21,10 @@ struct TextureTest : ::testing::Test {
     std::filesystem::path dir;
     std::unique_ptr<Harness> h;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("brimbel-core-tex-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+        // A folder of its own: these tests run in parallel processes that can share a seed.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "brimbel-core-tex-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
         writePng("a.png", 30, 20, {200, 10, 20, 255});
         writePng("b.png", 50, 40, {0, 0, 255, 128});
         std::ofstream(dir / "broken.png") << "definitely not a picture";
@@ -32,7 +34,8 @@ struct TextureTest : ::testing::Test {
     }
     void TearDown() override {
         h.reset();
-        std::filesystem::remove_all(dir);
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
     void writePng(const char* name, int w, int hgt, Color4B c) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_RGBA32);

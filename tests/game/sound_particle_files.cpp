@@ -28,13 +28,13 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-struct ParticleSpec {
+struct ParticleCase {
     const char* file;
     float duration;   // -1: runs until the game stops it
     size_t minShown;  // particles alive at the busiest moment
 };
 
-constexpr ParticleSpec kFiles[] = {
+constexpr ParticleCase kFiles[] = {
     {"SaltParticle.plist", 3.0f, 20},
     {"pourSuger.plist", -1.0f, 40},
     {"FrieParticle.plist", -1.0f, 20},
@@ -43,7 +43,7 @@ constexpr ParticleSpec kFiles[] = {
     {"PlayParticle.plist", 0.2f, 25},
 };
 
-class ParticleFile : public testing::TestWithParam<ParticleSpec> {
+class ParticleFile : public testing::TestWithParam<ParticleCase> {
   protected:
     void SetUp() override {
         saved_ = engine::TextureCache::instance().searchPath();
@@ -72,28 +72,28 @@ class ParticleFile : public testing::TestWithParam<ParticleSpec> {
 };
 
 TEST_P(ParticleFile, LoadsWithItsOwnTextureAndEmitsAsItsUseNeeds) {
-    const ParticleSpec& spec = GetParam();
-    ASSERT_TRUE(ps_->isValid()) << spec.file;
+    const ParticleCase& pc = GetParam();
+    ASSERT_TRUE(ps_->isValid()) << pc.file;
     ASSERT_NE(ps_->getTexture(), nullptr);
-    EXPECT_FALSE(ps_->getTexture()->isPlaceholder()) << spec.file << " lost its texture";
-    EXPECT_FLOAT_EQ(ps_->getDuration(), spec.duration) << spec.file;
+    EXPECT_FALSE(ps_->getTexture()->isPlaceholder()) << pc.file << " lost its texture";
+    EXPECT_FLOAT_EQ(ps_->getDuration(), pc.duration) << pc.file;
 
     ps_->start();
-    const size_t most = run(spec.duration > 0 ? spec.duration + 0.1f : 2.0f);
-    EXPECT_GE(most, spec.minShown) << spec.file << " is too sparse to see";
-    if (spec.duration > 0) {
-        EXPECT_FALSE(ps_->isActive()) << spec.file << " should have stopped emitting";
+    const size_t most = run(pc.duration > 0 ? pc.duration + 0.1f : 2.0f);
+    EXPECT_GE(most, pc.minShown) << pc.file << " is too sparse to see";
+    if (pc.duration > 0) {
+        EXPECT_FALSE(ps_->isActive()) << pc.file << " should have stopped emitting";
         run(4.0f);
-        EXPECT_EQ(ps_->getParticleCount(), 0u) << spec.file << " leaves particles behind";
+        EXPECT_EQ(ps_->getParticleCount(), 0u) << pc.file << " leaves particles behind";
     } else {
-        EXPECT_TRUE(ps_->isActive()) << spec.file << " stopped on its own";
+        EXPECT_TRUE(ps_->isActive()) << pc.file << " stopped on its own";
         ps_->stopSystem();
         run(3.0f);
-        EXPECT_EQ(ps_->getParticleCount(), 0u) << spec.file << " keeps particles after stopping";
+        EXPECT_EQ(ps_->getParticleCount(), 0u) << pc.file << " keeps particles after stopping";
     }
 }
 
-std::string testName(const testing::TestParamInfo<ParticleSpec>& info) {
+std::string testName(const testing::TestParamInfo<ParticleCase>& info) {
     std::string n = info.param.file;
     return n.substr(0, n.find('.'));
 }
@@ -144,11 +144,11 @@ TEST(ParticleFiles, ParticlesMoveTheWayTheirMaterialDoes) {
 TEST(ParticleFiles, EachHasATextureOfItsOwn) {
     engine::TextureCache::instance().setSearchPath(BRIMBEL_ASSET_DIR);
     std::set<std::string> textures;
-    for (const auto& spec : kFiles) {
-        ParticleSystem* ps = ParticleSystem::create(spec.file);
+    for (const auto& pc : kFiles) {
+        ParticleSystem* ps = ParticleSystem::create(pc.file);
         ASSERT_NE(ps, nullptr);
         ps->retain();
-        ASSERT_NE(ps->getTexture(), nullptr) << spec.file;
+        ASSERT_NE(ps->getTexture(), nullptr) << pc.file;
         textures.insert(ps->getTexture()->name());
         ps->release();
     }

@@ -121,13 +121,13 @@ ARTGEN_PAINTER(star_slots) {
     tray.shadow = 0;
     tray.shine = tray.shade = false;
     draw(cr, [&](cairo_t* c) { roundedRect(c, 6, h * 0.2, w - 12, h * 0.66, h * 0.3); }, tray);
-    std::string spec = pic.str("slots", "0,0,100");
+    std::string slots = pic.str("slots", "0,0,100");
     size_t i = 0;
-    while (i < spec.size()) {
-        size_t j = spec.find(';', i);
-        if (j == std::string::npos) j = spec.size();
+    while (i < slots.size()) {
+        size_t j = slots.find(';', i);
+        if (j == std::string::npos) j = slots.size();
         double dx = 0, dy = 0, size = 100;
-        std::sscanf(spec.substr(i, j - i).c_str(), "%lf,%lf,%lf", &dx, &dy, &size);
+        std::sscanf(slots.substr(i, j - i).c_str(), "%lf,%lf,%lf", &dx, &dy, &size);
         goldStar(cr, w / 2 + dx, h / 2 - dy, size / 2 - lineFor(size) * 2, false);
         i = j + 1;
     }
