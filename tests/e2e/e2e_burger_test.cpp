@@ -85,7 +85,9 @@ TEST_F(BurgerLevel, FromTheTitleScreenToTheFinishedDishPopupByTouchAlone) {
     auto popups = childPicturesOf(end, "PopupEntry");
     ASSERT_EQ(popups.size(), 1u);
     for (const auto& n : end["nodes"])
-        if (n.value("gameClass", "") == "PopupEntry") EXPECT_EQ(n["z"], 101);
+        if (n.value("gameClass", "") == "PopupEntry") {
+            EXPECT_EQ(n["z"], 101);
+        }
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = effects(end);

@@ -88,7 +88,9 @@ TEST(AssetNames, EveryPictureHasARecipeLine) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') resolved.insert(line.substr(0, line.find('\t')));
     for (const auto& n : readNames()) {
-        if (endsWith(n, ".png")) EXPECT_TRUE(resolved.count(n)) << n << " has no recipe line";
+        if (endsWith(n, ".png")) {
+            EXPECT_TRUE(resolved.count(n)) << n << " has no recipe line";
+        }
     }
 }
 

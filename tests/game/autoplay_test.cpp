@@ -215,7 +215,9 @@ TEST_P(SoftLock, Level1StillFinishesAfterMonkeyBursts) {
     for (double playFor : {25.0, 20.0, 30.0}) {
         playOn(game, *player, playFor);
         ASSERT_FALSE(player->finished()) << player->report();
-        if (event == 1) EXPECT_EQ(SceneProbe::sceneName(), "BurgerView") << "the first burst comes mid-level";
+        if (event == 1) {
+            EXPECT_EQ(SceneProbe::sceneName(), "BurgerView") << "the first burst comes mid-level";
+        }
         monkeying = true;
         const Monkey::Result r = monkey.run(150, event);
         monkeying = false;

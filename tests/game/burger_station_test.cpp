@@ -353,7 +353,9 @@ TEST_F(BurgerPlay, EachSeasoningToolPoursFromItsPlaceWithItsSound) {
         EXPECT_EQ(tool->getFileName(), u.pictureInUse) << "tool " << u.tool;
         EXPECT_GT(timesPlayed(u.sound), soundsBefore) << "tool " << u.tool;
         EXPECT_EQ(view->toolThumb(u.tool)->getOpacity(), 254);
-        if (u.tool == 6) EXPECT_TRUE(view->sprite(B::OilStream)->isVisible());
+        if (u.tool == 6) {
+            EXPECT_TRUE(view->sprite(B::OilStream)->isVisible());
+        }
         h->advance(2.6);
         auto* contents = view->bowlContents(u.contents);
         EXPECT_TRUE(contents->getScaleX() == 1 && contents->getOpacity() == 255) << "contents " << u.contents;
@@ -361,7 +363,9 @@ TEST_F(BurgerPlay, EachSeasoningToolPoursFromItsPlaceWithItsSound) {
         EXPECT_EQ(tool->getPosition(), BurgerView::kToolHomes[size_t(u.tool - 1)]) << "tool " << u.tool;
         EXPECT_EQ(tool->getFileName(), u.pictureAfter) << "tool " << u.tool;
         EXPECT_EQ(tool->getLocalZOrder(), u.tool);
-        if (u.tool < 6) EXPECT_EQ(view->toolThumb(u.tool + 1)->getOpacity(), 255);
+        if (u.tool < 6) {
+            EXPECT_EQ(view->toolThumb(u.tool + 1)->getOpacity(), 255);
+        }
     }
     EXPECT_FALSE(view->sprite(B::OilStream)->isVisible());
     EXPECT_EQ(timesPlayed("salt.mp3"), 1 + 3) << "once on landing and at each of three shakes";
