@@ -145,9 +145,11 @@ int Driver::runWindowed() {
         available = engine::desktopDisplayAvailable(&why);
     }
     if (!available) {
-        std::fprintf(stderr,
-                     "brimbel: no display to open a window on (%s); to run without one: brimbel --headless --script FILE\n",
-                     why.empty() ? "none found" : why.c_str());
+        // Point at the headless form of what was asked for.
+        const std::string instead =
+            opts_.autoplay.empty() ? "brimbel --headless --script FILE" : "brimbel --headless --autoplay " + opts_.autoplay;
+        std::fprintf(stderr, "brimbel: no display to open a window on (%s); to run without one: %s\n",
+                     why.empty() ? "none found" : why.c_str(), instead.c_str());
         return 1;
     }
     VerboseLog verbose(opts_.verbose);

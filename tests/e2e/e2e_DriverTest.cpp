@@ -187,11 +187,19 @@ TEST_F(E2E, HelpAndVersion) {
     EXPECT_NE(version.out.find(std::string("brimbel ") + BRIMBEL_VERSION), std::string::npos);
 }
 
-TEST_F(E2E, AWindowWithNoDisplaySaysSoInOneLine) {
-    Outcome r = brimbel({"--data-dir", data.string()}, "", /*dropDisplay=*/true);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+TEST_F(E2E, AWindowWithNoDisplaySaysSoInOneLineAndHowToRunHeadless) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* suggestion;
+    };
+    for (const Case& c : {Case{{}, "--headless --script FILE"}, Case{{"--autoplay", "1"}, "--headless --autoplay 1"}}) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.string()});
+        Outcome r = brimbel(args, "", /*dropDisplay=*/true);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.suggestion), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
