@@ -18,12 +18,23 @@ struct Quad {
     Vec2 bl, br, tl, tr;
     // Source rectangle in texture pixels, y down (whole texture when size is zero).
     Rect source;
+
+    // The rectangle from (x0, y0) to (x1, y1) of a node's space, carried into design space; a
+    // mirrored picture passes x0 > x1 or y0 > y1.
+    static Quad of(const AffineTransform& toWorld, float x0, float y0, float x1, float y1) {
+        Quad q;
+        q.bl = toWorld.apply({x0, y0});
+        q.br = toWorld.apply({x1, y0});
+        q.tl = toWorld.apply({x0, y1});
+        q.tr = toWorld.apply({x1, y1});
+        return q;
+    }
 };
 
 class RenderTarget;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Design space size that fills the current output (window or target).
@@ -53,7 +64,7 @@ public:
 };
 
 class RenderTarget {
-public:
+  public:
     virtual ~RenderTarget() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -24,12 +24,7 @@ Transition::~Transition() {
 namespace {
 
 Quad rectQuad(const Rect& r) {
-    Quad q;
-    q.bl = {r.getMinX(), r.getMinY()};
-    q.br = {r.getMaxX(), r.getMinY()};
-    q.tl = {r.getMinX(), r.getMaxY()};
-    q.tr = {r.getMaxX(), r.getMaxY()};
-    return q;
+    return Quad::of(AffineTransform::identity(), r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
 }
 
 void drawScene(Renderer& r, Scene* s, uint8_t opacity = 255) {

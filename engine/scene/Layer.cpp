@@ -28,15 +28,10 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 void LayerColor::draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpacity) {
     auto a = uint8_t(unsigned(fill_.a) * drawnOpacity / 255);
     if (a == 0) return;
-    float w = contentSize_.width, h = contentSize_.height;
-    Quad q;
-    q.bl = toWorld.apply({0, 0});
-    q.br = toWorld.apply({w, 0});
-    q.tl = toWorld.apply({0, h});
-    q.tr = toWorld.apply({w, h});
     // The node colour tints the fill, as it tints pictures.
-    r.fillQuad(q, Color4B{uint8_t(fill_.r * color_.r / 255), uint8_t(fill_.g * color_.g / 255),
-                          uint8_t(fill_.b * color_.b / 255), a});
+    r.fillQuad(Quad::of(toWorld, 0, 0, contentSize_.width, contentSize_.height),
+               Color4B{uint8_t(fill_.r * color_.r / 255), uint8_t(fill_.g * color_.g / 255),
+                       uint8_t(fill_.b * color_.b / 255), a});
 }
 
 }  // namespace engine

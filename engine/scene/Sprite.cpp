@@ -56,14 +56,10 @@ void Sprite::draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpac
     if (!texture_ || drawnOpacity == 0) return;
     float w = contentSize_.width, h = contentSize_.height;
     if (w <= 0 || h <= 0) return;
-    Quad q;
     float x0 = flipX_ ? w : 0, x1 = flipX_ ? 0 : w;
     float y0 = flipY_ ? h : 0, y1 = flipY_ ? 0 : h;
-    q.bl = toWorld.apply({x0, y0});
-    q.br = toWorld.apply({x1, y0});
-    q.tl = toWorld.apply({x0, y1});
-    q.tr = toWorld.apply({x1, y1});
-    r.drawQuad(texture_, q, Color4B{color_.r, color_.g, color_.b, drawnOpacity}, blend_);
+    r.drawQuad(texture_, Quad::of(toWorld, x0, y0, x1, y1),
+               Color4B{color_.r, color_.g, color_.b, drawnOpacity}, blend_);
 }
 
 }  // namespace engine

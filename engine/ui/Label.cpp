@@ -96,13 +96,8 @@ void Label::refresh() {
 
 void Label::draw(Renderer& r, const AffineTransform& toWorld, uint8_t drawnOpacity) {
     if (!rendered_ || drawnOpacity == 0) return;
-    float w = contentSize_.width, h = contentSize_.height;
-    Quad q;
-    q.bl = toWorld.apply({0, 0});
-    q.br = toWorld.apply({w, 0});
-    q.tl = toWorld.apply({0, h});
-    q.tr = toWorld.apply({w, h});
-    r.drawQuad(rendered_, q, {color_.r, color_.g, color_.b, drawnOpacity}, BlendMode::Alpha);
+    r.drawQuad(rendered_, Quad::of(toWorld, 0, 0, contentSize_.width, contentSize_.height),
+               {color_.r, color_.g, color_.b, drawnOpacity}, BlendMode::Alpha);
 }
 
 }  // namespace engine

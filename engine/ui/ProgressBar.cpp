@@ -47,11 +47,7 @@ void ProgressBar::draw(Renderer& r, const AffineTransform& toWorld, uint8_t draw
     float x0 = std::clamp(midpoint_.x, 0.0f, 1.0f) * (1 - sx) * w, x1 = x0 + sx * w;
     float y0 = std::clamp(midpoint_.y, 0.0f, 1.0f) * (1 - sy) * h, y1 = y0 + sy * h;
     if (x1 <= x0 || y1 <= y0) return;
-    Quad q;
-    q.bl = toWorld.apply({x0, y0});
-    q.br = toWorld.apply({x1, y0});
-    q.tl = toWorld.apply({x0, y1});
-    q.tr = toWorld.apply({x1, y1});
+    Quad q = Quad::of(toWorld, x0, y0, x1, y1);
     // Source in texture pixels, y down.
     float tw = float(texture_->pixelWidth()), th = float(texture_->pixelHeight());
     q.source = {x0 / w * tw, (1 - y1 / h) * th, (x1 - x0) / w * tw, (y1 - y0) / h * th};

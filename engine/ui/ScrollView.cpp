@@ -244,12 +244,8 @@ void ScrollView::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_
         constexpr float kThick = 6, kMargin = 4;
         Rect bar = vertical() ? Rect{contentSize_.width - kThick - kMargin, travel * (1 - frac), kThick, len}
                               : Rect{travel * frac, kMargin, len, kThick};
-        Quad q;
-        q.bl = toWorld.apply({bar.getMinX(), bar.getMinY()});
-        q.br = toWorld.apply({bar.getMaxX(), bar.getMinY()});
-        q.tl = toWorld.apply({bar.getMinX(), bar.getMaxY()});
-        q.tr = toWorld.apply({bar.getMaxX(), bar.getMaxY()});
-        r.fillQuad(q, {60, 60, 60, alpha});
+        r.fillQuad(Quad::of(toWorld, bar.getMinX(), bar.getMinY(), bar.getMaxX(), bar.getMaxY()),
+                   {60, 60, 60, alpha});
     }
     r.popClip();
 }
