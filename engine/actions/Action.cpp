@@ -25,6 +25,16 @@ void ActionInterval::startWithTarget(Node* target) {
     firstStep_ = true;
 }
 
+bool ActionInterval::lend(Tween& out) {
+    if (!target_ || firstStep_ || isDone()) return false;
+    out.kind = tweenOf(out.from, out.to);
+    if (out.kind == Tween::Kind::None) return false;
+    out.elapsed = elapsed_;
+    out.duration = duration_;
+    out.invDuration = invDuration_;
+    return true;
+}
+
 namespace {
 
 // ---- instant ----
@@ -110,6 +120,7 @@ class DelayAction : public ActionInterval {
   public:
     explicit DelayAction(float d) : ActionInterval(d) {}
     void update(float) override {}
+    Tween::Kind tweenOf(Vec2&, Vec2&) const override { return Tween::Kind::Delay; }
     Action* clone() const override { return cloneOf(*this, new DelayAction(duration_)); }
 };
 
@@ -121,6 +132,11 @@ class MoveToAction : public ActionInterval {
         from_ = t->getPosition();
     }
     void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
+    Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
+        from = from_;
+        to = to_;
+        return Tween::Kind::Position;
+    }
     Action* clone() const override { return cloneOf(*this, new MoveToAction(duration_, to_)); }
 
   private:
@@ -159,6 +175,11 @@ class ScaleAction : public ActionInterval {
         ty_ = relative_ ? fy_ * sy_ : sy_;
     }
     void update(float t) override { target_->setScale(fx_ + (tx_ - fx_) * t, fy_ + (ty_ - fy_) * t); }
+    Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
+        from = {fx_, fy_};
+        to = {tx_, ty_};
+        return Tween::Kind::Scale;
+    }
     Action* clone() const override { return cloneOf(*this, new ScaleAction(duration_, sx_, sy_, relative_)); }
 
   private:
@@ -179,6 +200,11 @@ class RotateToAction : public ActionInterval {
         if (diff_ < -180) diff_ += 360;
     }
     void update(float t) override { target_->setRotation(from_ + diff_ * t); }
+    Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
+        from = {from_, 0};
+        to = {diff_, 0};
+        return Tween::Kind::Rotation;
+    }
     Action* clone() const override { return cloneOf(*this, new RotateToAction(duration_, to_)); }
 
   private:
@@ -193,6 +219,11 @@ class RotateByAction : public ActionInterval {
         from_ = t->getRotation();
     }
     void update(float t) override { target_->setRotation(from_ + by_ * t); }
+    Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
+        from = {from_, 0};
+        to = {by_, 0};
+        return Tween::Kind::Rotation;
+    }
     Action* clone() const override { return cloneOf(*this, new RotateByAction(duration_, by_)); }
 
   private:
@@ -206,9 +237,11 @@ class FadeToAction : public ActionInterval {
         ActionInterval::startWithTarget(t);
         from_ = t->getOpacity();
     }
-    void update(float t) override {
-        float o = float(from_) + (float(to_) - float(from_)) * t;
-        target_->setOpacity(uint8_t(std::lround(o < 0 ? 0 : (o > 255 ? 255 : o))));
+    void update(float t) override { target_->setOpacity(Tween::opacityAt(float(from_), float(to_), t)); }
+    Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
+        from = {float(from_), 0};
+        to = {float(to_), 0};
+        return Tween::Kind::Opacity;
     }
     Action* clone() const override { return cloneOf(*this, new FadeToAction(duration_, to_)); }
 

@@ -5,6 +5,8 @@
 // first step in frame N+1, with that frame's dt; it waits while its node is outside the running
 // scene. A sequence hands the time left over when one part ends straight to the next part, in
 // the same frame, so a chain of parts ends when the sum of their durations has passed.
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -15,7 +17,24 @@
 
 namespace engine {
 
+class ActionInterval;
 class Node;
+
+// A running fixed-duration change of one node property, in a form the action manager steps
+// itself, without calling into the action: thousands of tweens run every frame, and the calls
+// through a sequence down to its running part cost far more than the arithmetic.
+struct Tween {
+    enum class Kind : uint8_t { None, Delay, Position, Scale, Opacity, Rotation };
+    // Position, Scale: start and end values; Opacity: from.x to to.x; Rotation: from.x turning by to.x.
+    Vec2 from, to;
+    float elapsed = 0, duration = 0, invDuration = 0;
+    Kind kind = Kind::None;
+
+    static uint8_t opacityAt(float from, float to, float t) {
+        float o = from + (to - from) * t;
+        return uint8_t(std::lround(o < 0 ? 0 : (o > 255 ? 255 : o)));
+    }
+};
 
 class Action : public Ref {
 public:
@@ -32,6 +51,9 @@ public:
     virtual float getDuration() const { return 0; }
     // A fresh, unstarted copy (used by repeats and by running one action twice).
     virtual Action* clone() const = 0;
+    // The fixed-duration part running now, when stepping this action by less than that part's
+    // remaining time does nothing but step that part (a sequence or repeat passes it through).
+    virtual ActionInterval* runningPart() { return nullptr; }
 
 protected:
     Node* target_ = nullptr;
@@ -61,9 +83,16 @@ public:
     void startWithTarget(Node* target) override;
     virtual void update(float t) = 0;
     float elapsed() const { return elapsed_; }
+    ActionInterval* runningPart() override { return this; }
+    // Hands this running action's change to the manager when it is a plain tween; the manager
+    // steps it from then on and gives the elapsed time back before the last step (lendBack).
+    bool lend(Tween& out);
+    void lendBack(const Tween& t) { elapsed_ = t.elapsed; }
 
 protected:
     explicit ActionInterval(float d) : duration_(d < 0 ? 0 : d), invDuration_(d > 0 ? 1.0f / d : 0) {}
+    // The kind of tween this is (None when the manager cannot step it), with its end values.
+    virtual Tween::Kind tweenOf(Vec2& from, Vec2& to) const { return Tween::Kind::None; }
     float duration_ = 0;
     float invDuration_ = 0;
     float elapsed_ = 0;

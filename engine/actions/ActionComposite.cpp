@@ -70,6 +70,9 @@ class SequenceAction : public Action {
         return dt;
     }
     bool isDone() const override { return target_ && cur_ >= list_.size(); }
+    ActionInterval* runningPart() override {
+        return current_ && curStarted_ ? current_->runningPart() : nullptr;
+    }
     void stop() override {
         if (current_ && curStarted_) current_->stop();
         curStarted_ = false;
@@ -196,6 +199,7 @@ class RepeatAction : public Action {
         }
     }
     bool isDone() const override { return target_ && times_ >= 0 && count_ >= times_; }
+    ActionInterval* runningPart() override { return innerStarted_ ? inner_->runningPart() : nullptr; }
     void stop() override {
         if (innerStarted_) inner_->stop();
         innerStarted_ = false;

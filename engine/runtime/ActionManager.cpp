@@ -20,7 +20,7 @@ void ActionManager::addAction(Action* a, Node* target) {
     if (!a || !target) return;
     a->retain();
     target->hasActions_ = true;
-    entries_.push_back({a, target, frame_, false});
+    entries_.push_back({a, target, frame_, false, {}});
     // Started now, so it sees the node as it is when run (a relative move starts from here).
     a->startWithTarget(target);
 }
@@ -103,22 +103,88 @@ size_t ActionManager::totalActions() const {
     return n;
 }
 
+// Inline: it is the whole per-frame work of most actions.
+inline bool ActionManager::stepTween(Entry& e, float dt) {
+    Tween& tw = e.tween;
+    // The same arithmetic as the action's own step and update, so lending changes no value.
+    const float elapsed = tw.elapsed + dt;
+    if (elapsed + ActionInterval::kEndEpsilon >= tw.duration) {
+        // The last step goes through the action, so whatever holds it moves on as usual. Its
+        // running part is still the one lent: only the action's own steps change that.
+        e.action->runningPart()->lendBack(tw);
+        tw.kind = Tween::Kind::None;
+        return false;
+    }
+    tw.elapsed = elapsed;
+    float t = elapsed * tw.invDuration;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    Node* n = e.target;
+    switch (tw.kind) {
+        case Tween::Kind::Position:
+            n->setPosition(tw.from + (tw.to - tw.from) * t);
+            break;
+        case Tween::Kind::Scale:
+            n->setScale(tw.from.x + (tw.to.x - tw.from.x) * t, tw.from.y + (tw.to.y - tw.from.y) * t);
+            break;
+        case Tween::Kind::Opacity:
+            n->setOpacity(Tween::opacityAt(tw.from.x, tw.to.x, t));
+            break;
+        case Tween::Kind::Rotation:
+            n->setRotation(tw.from.x + tw.to.x * t);
+            break;
+        case Tween::Kind::Delay:
+        case Tween::Kind::None:
+            break;
+    }
+    return true;
+}
+
 void ActionManager::update(float dt) {
     if (!frameBegun_) beginFrame();
     frameBegun_ = false;
     updating_ = true;
     // Only what existed when the update began; entries added meanwhile start next frame.
     const size_t n = entries_.size();
+    // Nodes lie all over the heap; fetching the ones a few entries ahead keeps the tween loop
+    // from waiting on each in turn.
+    constexpr size_t kAhead = 8;
+    // Locals, not members: the tween loop's stores into nodes would make the compiler read the
+    // members again for every entry.
+    const uint64_t frame = frame_;
+    const bool observe = static_cast<bool>(observer_);
+    Entry* entries = entries_.data();
     for (size_t i = 0; i < n; ++i) {
-        // No reference kept across step(): callbacks may add entries and move the vector.
-        if (entries_[i].dead || entries_[i].born >= frame_ || !entries_[i].target->isRunning()) continue;
-        Action* a = entries_[i].action;
-        if (observer_) observer_(entries_[i].target);
+        if (i + kAhead < n) __builtin_prefetch(entries[i + kAhead].target, 1);
+        Entry* e = &entries[i];
+        // A lent tween was stepped before, so it is never one run this frame.
+        if (e->dead || (e->tween.kind == Tween::Kind::None && e->born >= frame) || !e->target->isRunning())
+            continue;
+        if (observe) {
+            observer_(e->target);
+            entries = entries_.data();
+            e = &entries[i];
+        }
+        if (e->tween.kind != Tween::Kind::None && stepTween(*e, dt)) continue;
+        Action* a = e->action;
         a->step(dt);
-        if (!entries_[i].dead && a->isDone()) markDead(entries_[i]);
+        // Callbacks may have added entries and moved them.
+        entries = entries_.data();
+        Entry& after = entries[i];
+        if (after.dead) continue;
+        if (a->isDone()) {
+            markDead(after);
+        } else {
+            lendTween(after);
+        }
     }
     updating_ = false;
     compact();
+}
+
+void ActionManager::lendTween(Entry& e) {
+    e.tween.kind = Tween::Kind::None;
+    ActionInterval* part = e.action->runningPart();
+    if (part && part->getTarget() == e.target) part->lend(e.tween);
 }
 
 void ActionManager::clear() {

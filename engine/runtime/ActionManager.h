@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/actions/Action.h"
+
 namespace engine {
 
 class Action;
@@ -14,7 +16,7 @@ class Node;
 // a touch handler and one run from an action callback both move first in the next frame, with
 // that frame's dt). Actions of nodes outside the running scene wait until their node enters it.
 class ActionManager {
-public:
+  public:
     ~ActionManager();
     // The Director calls this at the very start of each frame; an update() without it counts as
     // a frame of its own.
@@ -34,14 +36,20 @@ public:
     using StepObserver = std::function<void(const Node* target)>;
     void setStepObserver(StepObserver o) { observer_ = std::move(o); }
 
-private:
+  private:
     struct Entry {
         Action* action;
         Node* target;
         uint64_t born;  // frame it was run in
         bool dead;
+        // The action's running part, while it is a plain tween the manager steps itself.
+        Tween tween;
     };
+    static_assert(sizeof(Entry) <= 64, "one entry to a cache line: the tween loop reads them in turn");
     void markDead(Entry& e);
+    // One frame of a lent tween; false (the tween handed back) when this step would end it.
+    static bool stepTween(Entry& e, float dt);
+    static void lendTween(Entry& e);
     void compact();
     std::vector<Entry> entries_;
     std::vector<Action*> dying_;

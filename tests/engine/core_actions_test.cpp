@@ -261,6 +261,66 @@ TEST_F(ActionsTest, SpawnEndsWithItsLongestPartAndTargetedActionsMoveAnotherNode
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);  // it belonged to `node`
 }
 
+// Plain tweens are stepped by the manager itself; wrapped in a one-part spawn the same tweens
+// step through their actions. Frame by frame both nodes must agree to the last bit, through
+// part changes, repeats, a trip out of the scene and a stop from another action's callback.
+TEST_F(ActionsTest, TweensSteppedByTheManagerMatchTheActionsOwnSteps) {
+    auto chain = [](bool wrap, std::vector<double>* calls, Harness* h) {
+        auto part = [wrap](Action* a) { return wrap ? Spawn::create({a}) : a; };
+        return Sequence::create({part(MoveTo::create(0.37f, {123.4f, -56.7f})),
+                                 part(ScaleTo::create(0.29f, 1.7f, 0.3f)), part(DelayTime::create(0.11f)),
+                                 part(FadeOut::create(0.23f)), part(RotateTo::create(0.31f, -170)),
+                                 part(RotateBy::create(0.19f, 725)), part(FadeIn::create(0.13f)),
+                                 CallFunc::create([calls, h] { calls->push_back(h->time()); }),
+                                 Repeat::create(Sequence::create({part(MoveTo::create(0.07f, {1, 2})),
+                                                                  part(MoveTo::create(0.05f, {-3, 4}))}),
+                                                5)});
+    };
+    Node* lent = Node::create();
+    Node* own = Node::create();
+    Node* stopped[2] = {Node::create(), Node::create()};
+    std::vector<double> lentCalls, ownCalls;
+    for (Node* n : {lent, own, stopped[0], stopped[1]}) scene->addChild(n);
+    lent->runAction(chain(false, &lentCalls, &h));
+    own->runAction(chain(true, &ownCalls, &h));
+    for (int i = 0; i < 2; ++i) {
+        Node* victim = stopped[i];
+        victim->runAction(i == 0 ? MoveTo::create(1, {100, 100})
+                                 : Spawn::create({MoveTo::create(1, {100, 100})}));
+        // Stopped mid-move from a callback of an action run earlier, in the middle of a frame.
+        node->runAction(Sequence::create(
+            {DelayTime::create(0.4f), CallFunc::create([victim] { victim->stopAllActions(); })}));
+    }
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame == 50) {
+            for (Node* n : {lent, own}) {
+                n->retain();
+                n->removeFromParentAndCleanup(false);  // its actions wait outside the scene
+            }
+        }
+        if (frame == 70) {
+            for (Node* n : {lent, own}) {
+                scene->addChild(n);
+                n->release();
+            }
+        }
+        h.step();
+        ASSERT_EQ(lent->getPosition(), own->getPosition()) << "frame " << frame;
+        ASSERT_EQ(lent->getScaleX(), own->getScaleX()) << "frame " << frame;
+        ASSERT_EQ(lent->getScaleY(), own->getScaleY()) << "frame " << frame;
+        ASSERT_EQ(lent->getOpacity(), own->getOpacity()) << "frame " << frame;
+        ASSERT_EQ(lent->getRotation(), own->getRotation()) << "frame " << frame;
+        ASSERT_EQ(lent->getNumberOfRunningActions(), own->getNumberOfRunningActions()) << "frame " << frame;
+        ASSERT_EQ(stopped[0]->getPosition(), stopped[1]->getPosition()) << "frame " << frame;
+    }
+    EXPECT_EQ(lentCalls, ownCalls);
+    ASSERT_EQ(lentCalls.size(), 1u);
+    EXPECT_EQ(lent->getPosition(), (Vec2{-3, 4}));
+    EXPECT_EQ(lent->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(stopped[0]->getPositionX(), 0);
+    EXPECT_LT(stopped[0]->getPositionX(), 100);
+}
+
 TEST_F(ActionsTest, TimersFireOnTimeAndRepeat) {
     std::vector<double> fired;
     double t0 = h.time();
