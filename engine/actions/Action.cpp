@@ -131,7 +131,7 @@ class MoveToAction : public ActionInterval {
         ActionInterval::startWithTarget(t);
         from_ = t->getPosition();
     }
-    void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
+    void update(float t) override { target_->setPosition(Tween::lerp(from_, to_, t)); }
     Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
         from = from_;
         to = to_;
@@ -174,7 +174,7 @@ class ScaleAction : public ActionInterval {
         tx_ = relative_ ? fx_ * sx_ : sx_;
         ty_ = relative_ ? fy_ * sy_ : sy_;
     }
-    void update(float t) override { target_->setScale(fx_ + (tx_ - fx_) * t, fy_ + (ty_ - fy_) * t); }
+    void update(float t) override { target_->setScale(Tween::lerp(fx_, tx_, t), Tween::lerp(fy_, ty_, t)); }
     Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
         from = {fx_, fy_};
         to = {tx_, ty_};
@@ -199,7 +199,7 @@ class RotateToAction : public ActionInterval {
         if (diff_ > 180) diff_ -= 360;
         if (diff_ < -180) diff_ += 360;
     }
-    void update(float t) override { target_->setRotation(from_ + diff_ * t); }
+    void update(float t) override { target_->setRotation(Tween::turn(from_, diff_, t)); }
     Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
         from = {from_, 0};
         to = {diff_, 0};
@@ -218,7 +218,7 @@ class RotateByAction : public ActionInterval {
         ActionInterval::startWithTarget(t);
         from_ = t->getRotation();
     }
-    void update(float t) override { target_->setRotation(from_ + by_ * t); }
+    void update(float t) override { target_->setRotation(Tween::turn(from_, by_, t)); }
     Tween::Kind tweenOf(Vec2& from, Vec2& to) const override {
         from = {from_, 0};
         to = {by_, 0};

@@ -30,8 +30,13 @@ struct Tween {
     float elapsed = 0, duration = 0, invDuration = 0;
     Kind kind = Kind::None;
 
+    // The one place of each tween's arithmetic: the actions' own updates use it too, so a lent
+    // tween gives exactly the values its action would.
+    static float lerp(float from, float to, float t) { return from + (to - from) * t; }
+    static Vec2 lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
+    static float turn(float from, float by, float t) { return from + by * t; }
     static uint8_t opacityAt(float from, float to, float t) {
-        float o = from + (to - from) * t;
+        float o = lerp(from, to, t);
         return uint8_t(std::lround(o < 0 ? 0 : (o > 255 ? 255 : o)));
     }
 };

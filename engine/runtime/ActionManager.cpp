@@ -106,7 +106,8 @@ size_t ActionManager::totalActions() const {
 // Inline: it is the whole per-frame work of most actions.
 inline bool ActionManager::stepTween(Entry& e, float dt) {
     Tween& tw = e.tween;
-    // The same arithmetic as the action's own step and update, so lending changes no value.
+    // The same arithmetic as the action's own step and update (Tween's helpers), so lending
+    // changes no value.
     const float elapsed = tw.elapsed + dt;
     if (elapsed + ActionInterval::kEndEpsilon >= tw.duration) {
         // The last step goes through the action, so whatever holds it moves on as usual. Its
@@ -121,16 +122,16 @@ inline bool ActionManager::stepTween(Entry& e, float dt) {
     Node* n = e.target;
     switch (tw.kind) {
         case Tween::Kind::Position:
-            n->setPosition(tw.from + (tw.to - tw.from) * t);
+            n->setPosition(Tween::lerp(tw.from, tw.to, t));
             break;
         case Tween::Kind::Scale:
-            n->setScale(tw.from.x + (tw.to.x - tw.from.x) * t, tw.from.y + (tw.to.y - tw.from.y) * t);
+            n->setScale(Tween::lerp(tw.from.x, tw.to.x, t), Tween::lerp(tw.from.y, tw.to.y, t));
             break;
         case Tween::Kind::Opacity:
             n->setOpacity(Tween::opacityAt(tw.from.x, tw.to.x, t));
             break;
         case Tween::Kind::Rotation:
-            n->setRotation(tw.from.x + tw.to.x * t);
+            n->setRotation(Tween::turn(tw.from.x, tw.to.x, t));
             break;
         case Tween::Kind::Delay:
         case Tween::Kind::None:
