@@ -24,7 +24,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "screens/PopupEntry.h"
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
 
 namespace {
 

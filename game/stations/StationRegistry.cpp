@@ -1,7 +1,7 @@
 #include "stations/StationRegistry.h"
 
 #include "decoration/DecorationView.h"
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
 
 namespace {
 

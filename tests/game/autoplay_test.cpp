@@ -14,7 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
 #include "stations/StationRegistry.h"
 
 namespace {

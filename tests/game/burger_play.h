@@ -16,7 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
 
 class BurgerPlay : public ::testing::Test {
   protected:

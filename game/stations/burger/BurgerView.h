@@ -6,7 +6,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "stations/StationFrame.h"
+#include "stations/frame/CountedMotion.h"
+#include "stations/frame/StationFrame.h"
 
 namespace engine {
 class Node;
@@ -148,10 +149,9 @@ class BurgerView : public engine::Layer {
     void turnToppingPage();
     void placeTopBun();
 
-    void praise(engine::Vec2 at, float delay);
-    void pointArrowAt(const engine::Node* target);
-    void showHandHint(const engine::Node* from, const engine::Node* to);
+    void setUpKneading();
 
     StationFrame frame_;
+    CountedMotion kneading_{mixCount};
     std::array<engine::Node*, kSlotCount> objects_{};
 };

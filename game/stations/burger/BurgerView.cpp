@@ -1,5 +1,5 @@
 // The burger station's objects and set-up; its steps are in BurgerViewSteps.cpp.
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
@@ -107,7 +107,8 @@ constexpr auto kObjects = [] {
            .file = "BurgerView_OilAnim1.png",
            .position = {688, 352},
            .z = 20,
-           .visible = false});
+           .visible = false,
+           .loop = {"BurgerView_OilAnim2.png", "BurgerView_OilAnim1.png"}});
     t.add({.slot = B::Spatula, .file = "BurgerView_Tavitho.png", .position = {1600, 338}, .z = 20});
     t.add({.slot = B::SpatulaInUse,
            .file = "BurgerView_TavithoUse.png",
@@ -119,7 +120,9 @@ constexpr auto kObjects = [] {
            .file = "SaltParticle.plist",
            .parent = B::ToolInUse1,
            .position = {40, 12},
-           .z = 20});
+           .z = 20,
+           .rotation = -30,
+           .emitDuration = 3.0f});
     t.add({.slot = B::Plate, .file = "BurgerView_PlatTiki.png", .position = {1178, -900}});
     t.add({.slot = B::Patty,
            .file = "BurgerView_TikiAnim5.png",
@@ -223,7 +226,8 @@ static_assert(kObjects.count == B::kSlotCount, "every slot is built exactly once
 
 BurgerView::BurgerView()
     : frame_(this, {&Burger_Hint, &SettingBurger, &EntryBurger, 100},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false}) {}
+             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false},
+             {.handRepeat = -1, .arrowAbove = 50, .arrowScale = 0.7f}) {}
 
 Scene* BurgerView::createScene() {
     return StationFrame::createScene<BurgerView>();
@@ -236,9 +240,7 @@ bool BurgerView::init() {
     frame_.buildKitchen();
     frame_.buildObjects(kObjects.view(), objects_);
 
-    StationFrame::loopFrames(sprite(OilStream), {"BurgerView_OilAnim2.png", "BurgerView_OilAnim1.png"}, 0.2f);
-    saltParticles()->setDuration(3.0f);
-    saltParticles()->setRotation(-30);
+    setUpKneading();
 
     smallBowl(1)->setOpacity(255);
     ShowHint(1);
@@ -247,13 +249,13 @@ bool BurgerView::init() {
 }
 
 Sprite* BurgerView::sprite(int slot) const {
-    return static_cast<Sprite*>(objects_[size_t(slot)]);
+    return frame_.sprite(slot);
 }
 ParticleSystem* BurgerView::saltParticles() const {
-    return static_cast<ParticleSystem*>(node(SaltParticles));
+    return frame_.emitter(SaltParticles);
 }
 ParticleSystem* BurgerView::fryingParticles() const {
-    return static_cast<ParticleSystem*>(node(FryingParticles));
+    return frame_.emitter(FryingParticles);
 }
 
 void BurgerView::Tap_Sound() {

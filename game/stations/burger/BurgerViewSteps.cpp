@@ -9,29 +9,15 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "stations/BurgerView.h"
+#include "stations/burger/BurgerView.h"
+#include "stations/frame/StationActions.h"
 
 using namespace engine;
+using namespace steps;
 
 namespace {
 
 constexpr float kAbove = 50;  // most tools ride this far above the finger
-
-Action* seq(ActionList actions) {
-    return Sequence::create(actions);
-}
-Action* after(float delay, Action* a) {
-    return seq({DelayTime::create(delay), a});
-}
-Action* then(std::function<void()> fn) {
-    return CallFunc::create(std::move(fn));
-}
-Action* playing(const char* effect) {
-    return CallFunc::create([effect] { StationFrame::playSound(effect); });
-}
-Action* hopTwice() {
-    return JumpBy::create(0.5f, {0, 0}, 50, 2);
-}
 
 // How each seasoning tool is applied: where it pours from and which bowl contents it adds.
 struct ToolUse {
@@ -44,16 +30,6 @@ constexpr ToolUse kToolUses[6] = {
     {{760, 388}, "pour_seeds.mp3", 9}, {{736, 408}, "pour_seeds.mp3", 10}, {{774, 486}, "add_water.mp3", 11},
 };
 
-// Mixture pictures as the kneading goes on.
-struct KneadStage {
-    int count;
-    const char* picture;
-};
-constexpr KneadStage kKneadStages[] = {
-    {100, "BurgerView_TikiAnim2.png"}, {200, "BurgerView_TikiAnim3.png"}, {300, "BurgerView_TikiAnim4.png"}};
-constexpr int kMixtureShownAt = 20;
-constexpr int kKneadDone = 400;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -65,8 +41,8 @@ bool BurgerView::onTouchBegan(Touch*, Event*) {
             TapSound();
             smallBowlDrag = 1;
             smallBowlIndex = i;
-            Burger_Hint->HideHand();
-            pointArrowAt(node(BigBowlBack));
+            frame_.hideHand();
+            frame_.pointArrowAt(node(BigBowlBack));
         }
     }
     for (int i = 1; i <= 6; ++i) {
@@ -77,33 +53,33 @@ bool BurgerView::onTouchBegan(Touch*, Event*) {
             TapSound();
             toolDrag = 1;
             toolIndex = i;
-            Burger_Hint->HideHand();
-            pointArrowAt(node(BigBowlBack));
+            frame_.hideHand();
+            frame_.pointArrowAt(node(BigBowlBack));
         }
     }
     if (frame_.canPick(sprite(Spatula))) {
-        Burger_Hint->HideHand();
+        frame_.hideHand();
         TapSound();
         spatulaDrag = 1;
     } else if (frame_.canPick(sprite(Patty))) {
-        Burger_Hint->HideHand();
+        frame_.hideHand();
         TapSound();
         pattyDrag = 1;
     } else if (frame_.canPick(sprite(Turner))) {
-        Burger_Hint->HideHand();
+        frame_.hideHand();
         TapSound();
         turnerDrag = 1;
     }
     for (int i = 1; i <= 8; ++i) {
         if (frame_.canPick(toppingThumb(i), true)) {
-            Burger_Hint->HideHand();
+            frame_.hideHand();
             TapSound();
             toppingDrag = 1;
             toppingIndex = i;
         }
     }
     if (frame_.canPick(sprite(TopBun))) {
-        Burger_Hint->HideHand();
+        frame_.hideHand();
         TapSound();
         topBunDrag = 1;
     }
@@ -132,15 +108,15 @@ void BurgerView::onTouchMoved(Touch*, Event*) {
 void BurgerView::onTouchEnded(Touch*, Event*) {
     if (smallBowlDrag) {
         int i = smallBowlIndex;
-        Burger_Hint->HideArrow();
-        StationFrame::returnHome(smallBowl(i), kSmallBowlHomes[size_t(i - 1)], [this] { ShowHint(1); });
+        frame_.hideArrow();
+        StationFrame::returnHome(smallBowl(i), kSmallBowlHomes[size_t(i - 1)], 0.2f, [this] { ShowHint(1); });
         smallBowl(i)->setLocalZOrder(i);
         smallBowlDrag = 0;
     }
     if (toolDrag) {
         int i = toolIndex;
-        Burger_Hint->HideArrow();
-        StationFrame::returnHome(toolInUse(i), kToolHomes[size_t(i - 1)], [this, i] {
+        frame_.hideArrow();
+        StationFrame::returnHome(toolInUse(i), kToolHomes[size_t(i - 1)], 0.2f, [this, i] {
             toolThumb(i)->setVisible(true);
             toolInUse(i)->setLocalZOrder(i);
             ShowHint(3);
@@ -168,7 +144,7 @@ void BurgerView::onTouchEnded(Touch*, Event*) {
     if (turnerDrag) {
         turnerArrowShown = 0;
         // The arrow toward the plate would otherwise keep bouncing with nothing in hand.
-        Burger_Hint->HideArrow();
+        frame_.hideArrow();
         sprite(Turner)->setVisible(true);
         sprite(TurnerInUse)->setVisible(false);
         sprite(PattyOnTurner)->setVisible(false);
@@ -196,8 +172,7 @@ void BurgerView::onTouchEnded(Touch*, Event*) {
 
 void BurgerView::dragSmallBowl() {
     Sprite* bowl = smallBowl(smallBowlIndex);
-    bowl->setPosition(frame_.location() + Vec2{0, kAbove});
-    bowl->setLocalZOrder(10);
+    frame_.follow(bowl, {0, kAbove}, 10);
     if (StationFrame::overlaps(bowl, node(BigBowlBack))) emptySmallBowl(smallBowlIndex);
 }
 
@@ -207,7 +182,7 @@ void BurgerView::emptySmallBowl(int i) {
     bowl->runAction(RotateTo::create(0.2f, -80));
     bowl->setPosition(736, 408);
     smallBowlDrag = 0;
-    Burger_Hint->HideArrow();
+    frame_.hideArrow();
 
     if (i == 1) {
         smallBowlContents(1)->setLocalZOrder(2);
@@ -235,7 +210,7 @@ void BurgerView::emptySmallBowl(int i) {
         }
     }
 
-    praise(StationFrame::worldPosition(node(BigBowlBack)), 2.0f);
+    frame_.praise(StationFrame::worldPosition(node(BigBowlBack)), 2.0f);
     HoldTouch(2.4f);
     bowl->runAction(after(2, seq({RotateTo::create(0.2f, 0),
                                   MoveTo::create(0.2f, kSmallBowlHomes[size_t(i - 1)]), then([this, i] {
@@ -251,13 +226,12 @@ void BurgerView::dragTool() {
     int i = toolIndex;
     if (i == 1 || i == 5 || i == 6) toolThumb(i)->setVisible(false);
     Sprite* tool = toolInUse(i);
-    tool->setPosition(frame_.location() + Vec2{0, kAbove});
-    tool->setLocalZOrder(15);
+    frame_.follow(tool, {0, kAbove}, 15);
     if (StationFrame::overlaps(tool, node(BigBowlBack))) useTool(i);
 }
 
 void BurgerView::useTool(int i) {
-    Burger_Hint->HideArrow();
+    frame_.hideArrow();
     toolThumb(i)->setOpacity(254);
     toolDrag = 0;
 
@@ -336,28 +310,29 @@ void BurgerView::knead() {
     Sprite* spatula = sprite(SpatulaInUse);
     sprite(Spatula)->setVisible(false);
     spatula->setVisible(true);
-    spatula->setPosition(frame_.location() + Vec2{0, kAbove});
+    frame_.follow(spatula, {0, kAbove});
     if (!StationFrame::overlaps(spatula, node(BigBowlBack))) {
         spatula->setTexture("BurgerView_TavithoUse.png");
         return;
     }
-    Burger_Hint->HideHand();
-    // The backdrop's idle delay keeps the kneading sound from restarting within 0.7 s.
-    if (frame_.backdrop()->getNumberOfRunningActions() == 0) {
-        StationFrame::playSound("pour.mp3");
-        frame_.backdrop()->runAction(DelayTime::create(0.7f));
-    }
+    frame_.hideHand();
+    frame_.playThrottled("pour.mp3", 0.7f);
     spatula->setTexture("BurgerView_TavithoUse1.png");
-    ++mixCount;
-    engine::log("MixCount%d", mixCount);
+    kneading_.count();
+}
 
-    if (mixCount == kMixtureShownAt) {
-        for (int c = 1; c <= 11; ++c) bowlContents(c)->setVisible(false);
-        sprite(Mixture)->setVisible(true);
-    }
-    for (const KneadStage& stage : kKneadStages)
-        if (mixCount == stage.count) sprite(Mixture)->setTexture(stage.picture);
-    if (mixCount == kKneadDone) finishKneading();
+// The mixture takes shape as the kneading goes on; the count is kept across drags.
+void BurgerView::setUpKneading() {
+    kneading_.each([](int n) { engine::log("MixCount%d", n); })
+        .at(20,
+            [this] {
+                for (int c = 1; c <= 11; ++c) bowlContents(c)->setVisible(false);
+                sprite(Mixture)->setVisible(true);
+            })
+        .at(100, sprite(Mixture), "BurgerView_TikiAnim2.png")
+        .at(200, sprite(Mixture), "BurgerView_TikiAnim3.png")
+        .at(300, sprite(Mixture), "BurgerView_TikiAnim4.png")
+        .last(400, [this] { finishKneading(); });
 }
 
 void BurgerView::finishKneading() {
@@ -382,7 +357,7 @@ void BurgerView::dragPatty() {
     Sprite* plate = sprite(Plate);
     patty->setVisible(true);
     sprite(Mixture)->setVisible(false);
-    patty->setPosition(frame_.location());
+    frame_.follow(patty);
     if (StationFrame::overlaps(patty, plate) && plate->getOpacity() == 255)
         layPattyOnPlate();
     else if (StationFrame::overlaps(patty, frame_.hobCap()) && plate->getOpacity() == 254)
@@ -392,12 +367,12 @@ void BurgerView::dragPatty() {
 void BurgerView::layPattyOnPlate() {
     Sprite* patty = sprite(Patty);
     Sprite* plate = sprite(Plate);
-    Burger_Hint->HideHand();
+    frame_.hideHand();
     plate->setOpacity(254);
     patty->setOpacity(254);
     patty->setPosition(plate->getPosition());
     pattyDrag = 0;
-    praise(StationFrame::worldPosition(plate), 0.2f);
+    frame_.praise(StationFrame::worldPosition(plate), 0.2f);
     node(BigBowlBack)->runAction(after(1, seq({MoveBy::create(0.6f, {0, -900}), then([this] {
                                                    frame_.hobCap()->setVisible(false);
                                                    frame_.hobFire()->setVisible(true);
@@ -413,13 +388,13 @@ void BurgerView::layPattyOnPlate() {
 void BurgerView::putPattyInPan() {
     Sprite* patty = sprite(Patty);
     fryingParticles()->resetSystem();
-    Burger_Hint->HideHand();
+    frame_.hideHand();
     patty->setOpacity(254);
     patty->setPosition(sprite(Plate)->getPosition());
     patty->setVisible(false);
     sprite(RawPattyInPan)->setVisible(true);
     pattyDrag = 0;
-    praise({686, 298}, 0.2f);
+    frame_.praise({686, 298}, 0.2f);
     sprite(RawPattyInPan)->runAction(after(2, FadeTo::create(2, 0)));
     sprite(FriedPattyInPan)->runAction(after(2, FadeTo::create(2, 255)));
     sprite(Turner)->runAction(
@@ -434,14 +409,14 @@ void BurgerView::dragTurner() {
     Sprite* turner = sprite(TurnerInUse);
     sprite(Turner)->setVisible(false);
     turner->setVisible(true);
-    turner->setPosition(frame_.location());
+    frame_.follow(turner);
     if (StationFrame::overlaps(turner, node(PanBack))) {
-        Burger_Hint->HideHand();
+        frame_.hideHand();
         sprite(FriedPattyInPan)->setVisible(false);
         sprite(PattyOnTurner)->setVisible(true);
         if (!turnerArrowShown) {
             turnerArrowShown = 1;
-            pointArrowAt(sprite(Plate));
+            frame_.pointArrowAt(sprite(Plate));
         }
     }
     if (StationFrame::overlaps(turner, sprite(Plate)) && sprite(PattyOnTurner)->isVisible())
@@ -451,14 +426,14 @@ void BurgerView::dragTurner() {
 void BurgerView::layFriedPattyOnPlate() {
     Sprite* patty = sprite(Patty);
     Sprite* plate = sprite(Plate);
-    Burger_Hint->HideArrow();
+    frame_.hideArrow();
     sprite(Turner)->setOpacity(254);
     patty->setTexture("BurgerView_PanTiki2.png");
     patty->setScale(0.8f);
     patty->setVisible(true);
     sprite(PattyOnTurner)->setVisible(false);
     turnerDrag = 0;
-    praise(StationFrame::worldPosition(plate), 0.2f);
+    frame_.praise(StationFrame::worldPosition(plate), 0.2f);
 
     sprite(TurnerInUse)->runAction(after(0.7f, MoveBy::create(0.7f, {1200, 0})));
     for (Sprite* s : {plate, patty}) s->runAction(after(1, MoveBy::create(0.7f, {1200, 0})));
@@ -483,8 +458,7 @@ void BurgerView::dragTopping() {
     int i = toppingIndex;
     if (i == 1 || i == 8) toppingThumb(i)->setVisible(false);
     Sprite* tool = toppingTool(i);
-    tool->setPosition(node(Tray)->convertToNodeSpace(frame_.location()));
-    tool->setLocalZOrder(20);
+    frame_.follow(tool, {}, 20);
     if (StationFrame::overlaps(tool, sprite(BottomBun))) placeTopping(i);
 }
 
@@ -519,16 +493,16 @@ void BurgerView::placeTopping(int i) {
                 after(2, seq({playing("pop_up_open 2.mp3"), MoveTo::create(1, {306, 226}),
                               then([this] { ShowHint(10); })})));
         }
-        praise(layerAt, 2.0f);
+        frame_.praise(layerAt, 2.0f);
     } else {
         tool->setVisible(false);
-        layer->runAction(seq({ScaleTo::create(0.2f, 1), hopTwice()}));
-        praise(layerAt, 0.2f);
+        layer->runAction(seq({ScaleTo::create(0.2f, 1), hop()}));
+        frame_.praise(layerAt, 0.2f);
     }
 
     ++layersPlaced;
     StationFrame::playSound("Puzzle Put.mp3");
-    Burger_Hint->HideHand();
+    frame_.hideHand();
     if (layersPlaced >= 2 && layersPlaced <= 7) {
         toppingThumb(layersPlaced + 1)->setOpacity(255);
         ShowHint(9);
@@ -563,7 +537,7 @@ void BurgerView::turnToppingPage() {
 
 void BurgerView::dragTopBun() {
     Sprite* bun = sprite(TopBun);
-    bun->setPosition(node(Tray)->convertToNodeSpace(frame_.location()));
+    frame_.follow(bun);
     // The last layer is still at scale 0 (it grows in when the bun lands), so the drop target is
     // the box it will have.
     if (bun->worldBoundingBox().intersectsRect(StationFrame::fullSizeBox(burgerLayer(9)))) placeTopBun();
@@ -571,75 +545,54 @@ void BurgerView::dragTopBun() {
 
 void BurgerView::placeTopBun() {
     Sprite* bun = sprite(TopBun);
-    Burger_Hint->HideHand();
+    frame_.hideHand();
     bun->setOpacity(254);
     bun->setVisible(false);
-    burgerLayer(9)->runAction(seq({ScaleTo::create(0.2f, 1), hopTwice()}));
+    burgerLayer(9)->runAction(seq({ScaleTo::create(0.2f, 1), hop()}));
     topBunDrag = 0;
-    praise(StationFrame::worldPosition(burgerLayer(9)), 0.2f);
-    Burger_Hint->Particle({700, 384}, 1.0f, true);
-    runAction(after(2, then([this] { frame_.handOffFinishedDish(); })));
+    frame_.praise(StationFrame::worldPosition(burgerLayer(9)), 0.2f);
+    frame_.finishDish(2, 1.0f, Vec2{700, 384});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hints
 
 void BurgerView::ShowHint(int step) {
-    auto firstAvailable = [](auto item, int count) -> const Node* {
-        for (int i = 1; i <= count; ++i)
-            if (item(i)->getOpacity() == 255) return item(i);
-        return nullptr;
-    };
     switch (step) {
         case 1:
-            Burger_Hint->HideHand();
-            if (auto* bowl = firstAvailable([this](int i) { return smallBowl(i); }, 5))
-                showHandHint(bowl, node(BigBowlBack));
+            frame_.hideHand();
+            if (auto* bowl = frame_.firstPickable(SmallBowl1, 5)) frame_.showHand(bowl, node(BigBowlBack));
             break;
         case 3:
-            Burger_Hint->HideHand();
-            if (auto* thumb = firstAvailable([this](int i) { return toolThumb(i); }, 6))
-                showHandHint(thumb, node(BigBowlBack));
+            frame_.hideHand();
+            if (auto* thumb = frame_.firstPickable(ToolThumb1, 6)) frame_.showHand(thumb, node(BigBowlBack));
             break;
         case 4:
-            showHandHint(sprite(Spatula), node(BigBowlBack));
+            frame_.showHand(sprite(Spatula), node(BigBowlBack));
             break;
         case 5:
-            showHandHint(sprite(Patty), sprite(Plate));
+            frame_.showHand(sprite(Patty), sprite(Plate));
             break;
         case 6:
-            showHandHint(sprite(Patty), node(PanBack));
+            frame_.showHand(sprite(Patty), node(PanBack));
             break;
         case 7:
-            showHandHint(sprite(Turner), node(PanBack));
+            frame_.showHand(sprite(Turner), node(PanBack));
             break;
         case 9:
-            Burger_Hint->HideHand();
+            frame_.hideHand();
+            // The hand goes from the offered thumb to the layer of the same number.
             for (int i = 1; i <= 8; ++i) {
                 if (toppingThumb(i)->getOpacity() == 255) {
-                    showHandHint(toppingThumb(i), burgerLayer(i));
+                    frame_.showHand(toppingThumb(i), burgerLayer(i));
                     break;
                 }
             }
             break;
         case 10:
-            showHandHint(sprite(TopBun), burgerLayer(9));
+            frame_.showHand(sprite(TopBun), burgerLayer(9));
             break;
         default:
             break;
     }
-}
-
-void BurgerView::showHandHint(const Node* from, const Node* to) {
-    Burger_Hint->OneWayMove(StationFrame::worldPosition(from), StationFrame::worldPosition(to), 0, 0.0f, 1.0f,
-                            -1);
-}
-
-void BurgerView::pointArrowAt(const Node* target) {
-    Burger_Hint->Arrow1Indi(StationFrame::worldPosition(target) + Vec2{0, kAbove}, 0.0f, 0.7f, -1);
-}
-
-void BurgerView::praise(Vec2 at, float delay) {
-    Burger_Hint->Particle(at, delay, false);
-    Burger_Hint->appriciation();
 }

@@ -1,4 +1,4 @@
-#include "stations/StationFrame.h"
+#include "stations/frame/StationFrame.h"
 
 #include <cstdio>
 #include <vector>
@@ -32,8 +32,14 @@ std::string fileFor(const ObjectRow& row) {
 
 }  // namespace
 
-StationFrame::StationFrame(Layer* station, StationGlobals globals, KitchenLayout kitchen)
-    : station_(station), globals_(globals), kitchen_(kitchen) {}
+void InputStyle::defaultPositionLog(Vec2 at) {
+    // Layout aid: tap a spot and paste the line into a table.
+    engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", at.x, at.y);
+}
+
+StationFrame::StationFrame(Layer* station, StationGlobals globals, KitchenLayout kitchen, HintStyle hints,
+                           InputStyle input)
+    : station_(station), globals_(globals), kitchen_(kitchen), hints_(hints), input_(std::move(input)) {}
 
 void StationFrame::addOverlays() {
     auto* hand = Hand_Indication::create();
@@ -51,17 +57,25 @@ void StationFrame::addOverlays() {
 }
 
 void StationFrame::buildKitchen() {
-    Size win = Director::instance().getWinSize();
-    Vec2 centre = win.width > win.height ? Vec2{700, 384} : Vec2{384, 700};
-    backdrop_ = createSprite(station_, "Comman_BG.png", centre, 1, 1, 0);
+    buildBackdrop();
+    buildHob();
+    buildDustbin();
+}
 
+void StationFrame::buildBackdrop() {
+    backdrop_ = createSprite(station_, "Comman_BG.png", screenCentre(), 1, 1, 0);
+}
+
+void StationFrame::buildHob() {
     hobCap_ = createSprite(station_, kitchen_.hobCap, kitchen_.hobCapPosition, 1, 1, 0);
     hobCap_->setOpacity(kitchen_.hobCapOpacity);
 
     hobFire_ = createSprite(station_, "Comman_FireAnim1.png", {690, 230}, 1, 1, 0);
     hobFire_->setVisible(kitchen_.fireVisible);
     loopFrames(hobFire_, {"Comman_FireAnim2.png", "Comman_FireAnim1.png"}, 0.2f);
+}
 
+void StationFrame::buildDustbin() {
     dustbinFront_ = createSprite(station_, "Comman_DustbinFront.png", {732, 38}, 1, 1, 0);
 }
 
@@ -85,6 +99,7 @@ void StationFrame::buildObjects(std::span<const ObjectRow> rows, std::span<Node*
                 emitter->setScale(row.scaleX, row.scaleY);
                 parent->addChild(emitter, row.z);
                 emitter->stopSystem();
+                if (row.emitDuration > 0) emitter->setDuration(row.emitDuration);
                 node = emitter;
                 break;
             }
@@ -92,8 +107,13 @@ void StationFrame::buildObjects(std::span<const ObjectRow> rows, std::span<Node*
         node->setOpacity(row.opacity);
         node->setVisible(row.visible);
         if (row.anchor != kKeepAnchor) node->setAnchorPoint(row.anchor);
+        if (row.rotation != 0) node->setRotation(row.rotation);
         slots[size_t(row.slot)] = node;
     }
+    slots_ = slots;
+    // Loops start once every row is built, after the set-up a table cannot say.
+    for (const ObjectRow& row : rows)
+        if (row.loop[0]) loopFrames(sprite(row.slot), {row.loop[0], row.loop[1]}, row.loopEvery);
 }
 
 void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
@@ -149,8 +169,15 @@ Vec2 StationFrame::worldPosition(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-void StationFrame::returnHome(Node* item, Vec2 home, std::function<void()> done) {
-    item->runAction(Sequence::create({MoveTo::create(0.2f, home), CallFunc::create(std::move(done))}));
+void StationFrame::returnHome(Node* item, Vec2 home, float seconds, std::function<void()> done,
+                              const char* picture) {
+    if (picture) static_cast<Sprite*>(item)->setTexture(picture);
+    if (seconds <= 0) {
+        item->setPosition(home);
+        if (done) done();
+        return;
+    }
+    item->runAction(Sequence::create({MoveTo::create(seconds, home), done ? CallFunc::create(std::move(done)) : nullptr}));
 }
 
 void StationFrame::loopFrames(Sprite* sprite, std::initializer_list<const char*> frames, float perFrame) {
@@ -164,12 +191,41 @@ void StationFrame::playSound(const std::string& effect) {
     AudioEngine::instance().playEffect(effect, false, 1.0f, 0.0f, 1.0f);
 }
 
+int StationFrame::playLooping(const std::string& effect) {
+    return AudioEngine::instance().playEffect(effect, true, 1.0f, 0.0f, 1.0f);
+}
+
+void StationFrame::stopSound(int id) {
+    AudioEngine::instance().stopEffect(id);
+}
+
+void StationFrame::stopAllSounds() {
+    AudioEngine::instance().stopAllEffects();
+}
+
+bool StationFrame::playThrottled(const char* effect, float seconds, Node* lock) const {
+    Node* on = lock ? lock : backdrop_;
+    if (on->getNumberOfRunningActions() != 0) return false;
+    playSound(effect);
+    on->runAction(DelayTime::create(seconds));
+    return true;
+}
+
 void StationFrame::holdTouch(float seconds) {
     auto& dispatcher = Director::instance().getEventDispatcher();
     dispatcher.setEnabled(false);
-    backdrop_->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([] {
-                                               Director::instance().getEventDispatcher().setEnabled(true);
-                                           })}));
+    Node* timer = input_.holdOn == HoldOn::Layer ? static_cast<Node*>(station_) : backdrop_;
+    timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([] {
+                                           Director::instance().getEventDispatcher().setEnabled(true);
+                                       })}));
+}
+
+bool StationFrame::locked() const {
+    return input_.gate == InputGate::WhileBackdropBusy && backdrop_ && backdrop_->getNumberOfRunningActions() != 0;
+}
+
+void StationFrame::lockFor(float seconds) const {
+    backdrop_->runAction(DelayTime::create(seconds));
 }
 
 void StationFrame::handOffFinishedDish() {
@@ -177,4 +233,82 @@ void StationFrame::handOffFinishedDish() {
     auto* popup = PopupEntry::create();
     *globals_.popup = popup;
     station_->addChild(popup, kPopupZ);
+}
+
+void StationFrame::finishDish(float handOffAfter, float burstDelay, std::optional<Vec2> burstAt) {
+    hint()->Particle(burstAt ? *burstAt : screenCentre(), burstDelay, true);
+    station_->runAction(
+        Sequence::create({DelayTime::create(handOffAfter), CallFunc::create([this] { handOffFinishedDish(); })}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects, moving and hints
+
+Sprite* StationFrame::sprite(int slot) const {
+    return static_cast<Sprite*>(slots_[size_t(slot)]);
+}
+
+ParticleSystem* StationFrame::emitter(int slot) const {
+    return static_cast<ParticleSystem*>(slots_[size_t(slot)]);
+}
+
+Node* StationFrame::firstPickable(int firstSlot, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (Node* n = node(firstSlot + i); n && n->getOpacity() == 255) return n;
+    return nullptr;
+}
+
+Node* StationFrame::firstPickable(std::initializer_list<Node*> series) {
+    for (Node* n : series)
+        if (n && n->getOpacity() == 255) return n;
+    return nullptr;
+}
+
+bool StationFrame::touches(const Node* node) const {
+    return node && node->worldBoundingBox().containsPoint(station_->convertToWorldSpace(location_));
+}
+
+void StationFrame::follow(Node* item, Vec2 offset, std::optional<int> z) const {
+    Vec2 world = station_->convertToWorldSpace(location_ + offset);
+    Node* parent = item->getParent();
+    item->setPosition(parent ? parent->convertToNodeSpace(world) : world);
+    if (z) item->setLocalZOrder(*z);
+}
+
+Vec2 StationFrame::screenCentre() {
+    Size win = Director::instance().getWinSize();
+    return win.width > win.height ? Vec2{700, 384} : Vec2{384, 700};
+}
+
+void StationFrame::showHand(const Node* from, const Node* to) const {
+    showHand(worldPosition(from), worldPosition(to));
+}
+
+void StationFrame::showHand(Vec2 from, Vec2 to) const {
+    hint()->OneWayMove(from, to, 0, 0.0f, 1.0f, hints_.handRepeat);
+}
+
+void StationFrame::hideHand() const {
+    hint()->HideHand();
+}
+
+void StationFrame::pointArrowAt(const Node* target) const {
+    pointArrowAt(worldPosition(target));
+}
+
+void StationFrame::pointArrowAt(Vec2 at) const {
+    hint()->Arrow1Indi(at + Vec2{0, hints_.arrowAbove}, 0.0f, hints_.arrowScale, hints_.arrowRepeat);
+}
+
+void StationFrame::hideArrow() const {
+    hint()->HideArrow();
+}
+
+void StationFrame::showTap(Vec2 at, float delay, float scale, int times, int angle) const {
+    hint()->TapEffect(at, delay, scale, times, angle);
+}
+
+void StationFrame::praise(Vec2 at, float delay, Voice voice) const {
+    hint()->Particle(at, delay, false);
+    if (voice == Voice::Spoken) hint()->appriciation();
 }

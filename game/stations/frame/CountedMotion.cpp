@@ -1,0 +1,36 @@
+#include "stations/frame/CountedMotion.h"
+
+#include "engine/scene/Sprite.h"
+
+CountedMotion& CountedMotion::at(int count, std::function<void()> run) {
+    stages_.push_back({count, std::move(run)});
+    return *this;
+}
+
+CountedMotion& CountedMotion::at(int count, engine::Sprite* sprite, const char* picture) {
+    return at(count, [sprite, picture] { sprite->setTexture(picture); });
+}
+
+CountedMotion& CountedMotion::last(int count, std::function<void()> done) {
+    last_ = count;
+    done_ = std::move(done);
+    return *this;
+}
+
+CountedMotion& CountedMotion::each(std::function<void(int)> run) {
+    each_ = std::move(run);
+    return *this;
+}
+
+bool CountedMotion::count() {
+    if (finished()) return false;
+    ++count_;
+    if (each_) each_(count_);
+    for (const Stage& s : stages_)
+        if (s.count == count_) s.run();
+    if (count_ == last_) {
+        if (done_) done_();
+        return true;
+    }
+    return false;
+}

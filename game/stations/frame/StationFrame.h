@@ -1,0 +1,278 @@
+#pragma once
+// The skeleton every cooking station is built on. A station is a plain engine::Layer that owns
+// one StationFrame and calls it for everything stations share; the station itself is its object
+// table and its step handlers, nothing else.
+//
+// A new station, in outline (burger/BurgerView is the worked example):
+//
+//   class DonutView : public engine::Layer {
+//     public:
+//       enum Slot : int { BowlBack, BowlItem1, ..., kSlotCount };   // one slot per table row
+//       static engine::Scene* createScene() { return StationFrame::createScene<DonutView>(); }
+//       bool init() override;
+//       void ShowHint(int step);
+//       bool onTouchBegan(engine::Touch*, engine::Event*);        // + Moved, Ended,
+//       ...                                                       //   onKeyReleased
+//     private:
+//       StationFrame frame_{this,
+//                           {.hint = &Donut_Hint, .menu = &DonatSetting, .popup = &DonutEntry},
+//                           {.hobCap = "Comman_Cap1.png", .hobCapPosition = {382, 78},
+//                            .hobCapOpacity = 254},
+//                           {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f}};
+//       std::array<engine::Node*, kSlotCount> objects_{};
+//       int rollCount = 0;
+//       CountedMotion rolling_{rollCount};       // stages set up in init()
+//   };
+//
+//   constexpr auto kObjects = [] { ObjectTable<64> t; t.add({...}); ...; return t; }();
+//
+//   bool DonutView::init() {
+//       if (!Layer::init()) return false;
+//       frame_.addOverlays();                    // hint hand, menu, opening popup
+//       frame_.buildKitchen();                   // or buildBackdrop()/buildHob()/... in its own order
+//       frame_.buildObjects(kObjects.view(), objects_);
+//       ...enable the first item, first hint...
+//       frame_.wireInput(this);
+//       return true;
+//   }
+//
+// Steps are then written with the frame's play helpers (canPick, follow, overlaps, returnHome,
+// showHand, pointArrowAt, praise, playThrottled, holdTouch, finishDish) and the action words of
+// StationActions.h; counted rubbing or stirring with CountedMotion.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class ParticleSystem;
+}  // namespace engine
+
+class Hand_Indication;
+class SettingPanel;
+class PopupEntry;
+
+// The process-wide pointers a station keeps its overlays in, and the hint hand's z-order.
+struct StationGlobals {
+    Hand_Indication** hint;
+    SettingPanel** menu;
+    PopupEntry** popup;
+    int hintZ = 100;
+};
+
+// The shared kitchen: which hob cap, where, and whether the hob burns from the start.
+struct KitchenLayout {
+    const char* hobCap = "Comman_Cap1.png";
+    engine::Vec2 hobCapPosition{690, 230};
+    uint8_t hobCapOpacity = 255;
+    bool fireVisible = false;
+};
+
+// How a station's hints look: the hand's repeat count (-1 and -2 both mean "until hidden"),
+// how far above its target the arrow bounces, at what scale and how often.
+struct HintStyle {
+    int handRepeat = -1;
+    float arrowAbove = 50;
+    float arrowScale = 0.7f;
+    int arrowRepeat = -1;
+};
+
+// Where HoldTouch runs its timer: most stations on the backdrop, one on the station layer.
+enum class HoldOn : uint8_t { Backdrop, Layer };
+
+// A station that locks its own input with actions on the backdrop: while the backdrop runs any
+// action, no touch handler runs (the touch is still claimed).
+enum class InputGate : uint8_t { Open, WhileBackdropBusy };
+
+struct InputStyle {
+    HoldOn holdOn = HoldOn::Backdrop;
+    InputGate gate = InputGate::Open;
+    // The designer's layout aid after every touch-ended handler; a station may write its own
+    // line instead (an empty function writes none).
+    std::function<void(engine::Vec2)> positionLog = defaultPositionLog;
+    static void defaultPositionLog(engine::Vec2 at);
+};
+
+enum class ObjectKind : uint8_t { Sprite, Container, Emitter };
+
+inline constexpr int kOnLayer = -1;
+inline constexpr engine::Vec2 kKeepAnchor{-1, -1};
+
+// One object of a station's table. `slot` is where the built node is stored; `parent` is the
+// slot of an earlier row or kOnLayer. A "%d" in the file name takes `number`.
+struct ObjectRow {
+    int slot = 0;
+    ObjectKind kind = ObjectKind::Sprite;
+    const char* file = nullptr;
+    int number = 0;
+    int parent = kOnLayer;
+    engine::Vec2 position{};
+    int z = 0;
+    float scaleX = 1, scaleY = 1;
+    uint8_t opacity = 255;
+    bool visible = true;
+    engine::Vec2 anchor = kKeepAnchor;
+    float rotation = 0;
+    // A two-picture loop run forever from set-up ("%d" not expanded), `loopEvery` s a picture.
+    std::array<const char*, 2> loop{};
+    float loopEvery = 0.2f;
+    // Emitters: how long one start emits (0 keeps the file's own).
+    float emitDuration = 0;
+};
+
+// A fixed-capacity table filled by a constexpr builder, so a series ("%d" 1..n) is one loop.
+template <size_t Capacity>
+struct ObjectTable {
+    std::array<ObjectRow, Capacity> rows{};
+    size_t count = 0;
+    constexpr void add(const ObjectRow& r) { rows[count++] = r; }
+    constexpr std::span<const ObjectRow> view() const { return {rows.data(), count}; }
+};
+
+class StationFrame {
+  public:
+    StationFrame(engine::Layer* station, StationGlobals globals, KitchenLayout kitchen = {},
+                 HintStyle hints = {}, InputStyle input = {});
+
+    // createScene() of every station: a scene holding one new station, or none when its set-up
+    // fails.
+    template <class Station>
+    static engine::Scene* createScene() {
+        auto* scene = engine::Scene::create();
+        if (auto* station = engine::makeNode<Station>()) scene->addChild(station);
+        return scene;
+    }
+
+    // --- set-up, in the order every station runs it ---
+    // Hint hand, station menu and opening popup (PopupType 1), stored in the station's globals.
+    void addOverlays();
+    // Backdrop, hob cap, hob fire, dustbin front: the usual kitchen. A station with its own
+    // order calls the three parts itself and may leave the dustbin out.
+    void buildKitchen();
+    void buildBackdrop();
+    // Hob cap and hob fire (animating, shown or hidden as the layout says).
+    void buildHob();
+    void buildDustbin();
+    // Walks the table; every node lands in slots[row.slot], which the frame then keeps for
+    // node()/sprite()/firstPickable().
+    void buildObjects(std::span<const ObjectRow> rows, std::span<engine::Node*> slots);
+    // Touch listener bound to the station's handlers and the dispatcher switched on; key
+    // listener bound to its key handler.
+    template <class Station>
+    void wireInput(Station* s) {
+        wireInput([s](engine::Touch* t, engine::Event* e) { return s->onTouchBegan(t, e); },
+                  [s](engine::Touch* t, engine::Event* e) { s->onTouchMoved(t, e); },
+                  [s](engine::Touch* t, engine::Event* e) { s->onTouchEnded(t, e); },
+                  [s](engine::KeyCode k, engine::Event* e) { s->onKeyReleased(k, e); });
+    }
+    void wireInput(std::function<bool(engine::Touch*, engine::Event*)> began,
+                   std::function<void(engine::Touch*, engine::Event*)> moved,
+                   std::function<void(engine::Touch*, engine::Event*)> ended,
+                   std::function<void(engine::KeyCode, engine::Event*)> keyReleased);
+
+    // --- the built objects ---
+    engine::Node* node(int slot) const { return slots_[size_t(slot)]; }
+    engine::Sprite* sprite(int slot) const;
+    engine::ParticleSystem* emitter(int slot) const;
+    // The first of `count` consecutive slots whose item is at opacity 255, or nullptr.
+    engine::Node* firstPickable(int firstSlot, int count) const;
+    static engine::Node* firstPickable(std::initializer_list<engine::Node*> series);
+
+    // --- touches ---
+    // The current touch in the station's space, rewritten before each handler runs.
+    engine::Vec2 location() const { return location_; }
+    // Available to pick: the touch lies in the node's box and its opacity is exactly 255
+    // (and, where asked, it has grown past scale 0).
+    bool canPick(const engine::Node* node, bool needsScale = false) const;
+    // The touch lies in the node's box, whatever its opacity.
+    bool touches(const engine::Node* node) const;
+    // The gate of InputGate::WhileBackdropBusy is closed.
+    bool locked() const;
+
+    // --- moving items ---
+    // Puts the item at the finger (plus `offset`, in design units) in its own parent's space,
+    // raised to `z` when given.
+    void follow(engine::Node* item, engine::Vec2 offset = {}, std::optional<int> z = {}) const;
+    // A dropped item goes home: at once when `seconds` is 0, else sliding; then `done` runs. A
+    // sprite that changed picture while in use can take `picture` back first.
+    static void returnHome(engine::Node* item, engine::Vec2 home, float seconds, std::function<void()> done = {},
+                           const char* picture = nullptr);
+    // The two nodes' boxes meet (in design space, so nodes under different parents compare).
+    static bool overlaps(const engine::Node* a, const engine::Node* b);
+    // The box a node will have at scale 1: drop targets that grow in only after the drop.
+    static engine::Rect fullSizeBox(const engine::Node* node);
+    // A node's position in design space (hint and praise points).
+    static engine::Vec2 worldPosition(const engine::Node* node);
+    // The middle of the design space for the window's shape (the finale's place).
+    static engine::Vec2 screenCentre();
+    // Frames shown in turn forever.
+    static void loopFrames(engine::Sprite* sprite, std::initializer_list<const char*> frames, float perFrame);
+
+    // --- hints and praise, in the station's HintStyle ---
+    void showHand(const engine::Node* from, const engine::Node* to) const;
+    void showHand(engine::Vec2 from, engine::Vec2 to) const;
+    void hideHand() const;
+    // The arrow bounces `arrowAbove` over the target.
+    void pointArrowAt(const engine::Node* target) const;
+    void pointArrowAt(engine::Vec2 at) const;
+    void hideArrow() const;
+    // The pressing hand for a tap step.
+    void showTap(engine::Vec2 at, float delay = 0.0f, float scale = 1.0f, int times = -1, int angle = 0) const;
+    enum class Voice : uint8_t { Spoken, Silent };
+    // A small burst at `at` after `delay`, with its own praise word; Voice::Spoken also says a
+    // second one at once.
+    void praise(engine::Vec2 at, float delay, Voice voice = Voice::Spoken) const;
+
+    // --- sound ---
+    static void playSound(const std::string& effect);
+    static int playLooping(const std::string& effect);
+    static void stopSound(int id);
+    static void stopAllSounds();
+    // Plays `effect` unless `lock` (default: the backdrop) is still busy, then keeps it busy for
+    // `seconds`, so a rubbing sound restarts at most that often. Returns whether it played.
+    bool playThrottled(const char* effect, float seconds, engine::Node* lock = nullptr) const;
+
+    // --- input holds and the end ---
+    // Blocks every touch for `seconds`, timed on the backdrop or the layer (InputStyle).
+    void holdTouch(float seconds);
+    // Keeps the gate of InputGate::WhileBackdropBusy closed for `seconds`.
+    void lockFor(float seconds) const;
+    // The dish is done: PopupType 2 and a new popup over everything (z 101).
+    void handOffFinishedDish();
+    // The finale burst at `burstAt` after `burstDelay`, then the hand-off `handOffAfter` s
+    // from now.
+    void finishDish(float handOffAfter, float burstDelay = 1.0f, std::optional<engine::Vec2> burstAt = {});
+
+    Hand_Indication* hint() const { return *globals_.hint; }
+    engine::Sprite* backdrop() const { return backdrop_; }
+    engine::Sprite* hobCap() const { return hobCap_; }
+    engine::Sprite* hobFire() const { return hobFire_; }
+    engine::Sprite* dustbinFront() const { return dustbinFront_; }
+
+  private:
+    engine::Vec2 toStationSpace(engine::Touch* t) const;
+
+    engine::Layer* station_;
+    StationGlobals globals_;
+    KitchenLayout kitchen_;
+    HintStyle hints_;
+    InputStyle input_;
+    std::span<engine::Node*> slots_;
+    engine::Vec2 location_;
+    engine::Sprite* backdrop_ = nullptr;
+    engine::Sprite* hobCap_ = nullptr;
+    engine::Sprite* hobFire_ = nullptr;
+    engine::Sprite* dustbinFront_ = nullptr;
+};
