@@ -54,6 +54,10 @@ SettingPanel* SettingPanel::create() {
     return makeNode<SettingPanel>();
 }
 
+SettingPanel::~SettingPanel() {
+    forgetOverlay(this);
+}
+
 bool SettingPanel::init() {
     if (!Layer::init()) return false;
     buildMenu();
