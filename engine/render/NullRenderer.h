@@ -47,7 +47,7 @@ class NullRenderer : public Renderer {
     Size design_;
     std::unique_ptr<Renderer> targets_;  // draws the off-screen targets; made on first use
     bool targetsFailed_ = false;
-    int targetDepth_ = 0;                // begun targets not yet ended
+    int targetDepth_ = 0;  // begun targets not yet ended
     FrameStats stats_;
     int depth_ = 0;
     int frames_ = 0;

@@ -131,10 +131,11 @@ void SettingPanel::installListeners() {
     // Claims every touch without swallowing it: the scene below still plays. The listener sits
     // with the Menu button, in front of the open menu's dimmer, which then takes the touch.
     installSceneInput(menuButton, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-                             .keyReleased = [this](KeyCode key) {
-                                 if (key == KeyCode::Back) toggleMenu();
-                             }});
+                                   .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                                   .keyReleased =
+                                       [this](KeyCode key) {
+                                           if (key == KeyCode::Back) toggleMenu();
+                                       }});
 }
 
 bool SettingPanel::onTouchBegan(Touch* touch, Event*) {
