@@ -324,6 +324,9 @@ void DecorationView::showFinalPopup() {
     // A photo that failed to save must not be replaced by whatever file has that name.
     if (!photoTaken && popup->photo) popup->photo->setTexture(std::string());
     addChild(popup, 20);
+    // The scene's menu panel lies above the popup: its Menu button would sit, live, on the
+    // last card and the level-complete panel that follows it.
+    if (DecorationSetting) DecorationSetting->menuButton->setVisible(false);
     leftPanel->runAction(engine::MoveBy::create(0.5f, {-400, 0}));
     rightPanel->runAction(engine::MoveBy::create(0.5f, {400, 0}));
 }
