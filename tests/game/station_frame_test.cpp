@@ -2,12 +2,16 @@
 #include <algorithm>
 
 #include "burger_play.h"
+#include "common/GameUtils.h"
+#include "stations/frame/KitchenTools.h"
+#include "stations/frame/StationActions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
 
 using engine::Director;
+using engine::MoveBy;
 using engine::Vec2;
 
 TEST_F(BurgerPlay, OverlaysSitAtTheirZOrdersAndTheGlobalsPointAtThem) {
@@ -86,4 +90,57 @@ TEST_F(BurgerPlay, HoldTouchRunsOnTheBackdropAndLetsGoAfterItsTime) {
     EXPECT_EQ(view->frame().backdrop()->getNumberOfRunningActions(), 1u);
     h->advance(0.5 + 1.0 / 60);
     EXPECT_TRUE(dispatcher.isEnabled());
+}
+
+// The kitchen tools several stations share: a pour stream, a mixer at work, a rolling pin's
+// press box.
+TEST_F(BurgerPlay, APourStreamShowsTurnsItsPicturesFourTimesAndHides) {
+    auto* stream = createSprite(view, "DonutView_UseToo3_2.png", {700, 300}, 1, 1, 30);
+    stream->setVisible(false);
+    stream->runAction(kitchen::pourStream({"DonutView_UseToo3_2.png", "DonutView_UseToo3_3.png"}));
+    h->advance(0.1);
+    EXPECT_FALSE(stream->isVisible()) << "it waits 0.2 s";
+    std::vector<std::string> seen;
+    while (h->time() < 2.5) {
+        h->step();
+        if (stream->isVisible() && (seen.empty() || seen.back() != stream->getFileName()))
+            seen.push_back(stream->getFileName());
+    }
+    EXPECT_EQ(seen.size(), 8u) << "two pictures, four times";
+    EXPECT_FALSE(stream->isVisible());
+}
+
+TEST_F(BurgerPlay, AMixerWhirsBobsForeverAndLoopsItsSoundUntilStopped) {
+    auto* mixer = createSprite(view, "DonutView_UseToo10.png", {694, 468}, 1, 1, 10);
+    int loop = kitchen::startMixer(mixer, {.frames = {"DonutView_UseToo10_1.png", "DonutView_UseToo10_2.png"}});
+    auto played = std::find_if(engine::EventLog::instance().events().begin(),
+                               engine::EventLog::instance().events().end(), [&](const auto& e) {
+                                   return e.type == "effect" && e.fields.value("file", "") == "blender.mp3";
+                               });
+    ASSERT_NE(played, engine::EventLog::instance().events().end());
+    EXPECT_TRUE(played->fields.value("loop", false));
+    EXPECT_EQ(played->fields.value("id", 0), loop);
+    h->advance(0.1);
+    EXPECT_EQ(mixer->getPositionY(), 468) << "still for the first 0.2 s";
+    mixer->runAction(steps::after(0.5f, MoveBy::create(1, {1200, 0})));
+    float low = 1e9f, high = -1e9f;
+    while (h->time() < 8.0) {
+        h->step();
+        low = std::min(low, mixer->getPositionY());
+        high = std::max(high, mixer->getPositionY());
+    }
+    EXPECT_NEAR(low, 448, 1);
+    EXPECT_NEAR(high, 468, 1);
+    EXPECT_NEAR(mixer->getPositionX(), 694 + 1200, 0.01) << "a move adds to the bob";
+    EXPECT_GT(mixer->getNumberOfRunningActions(), 0u) << "the bob never ends";
+    StationFrame::stopSound(loop);
+    EXPECT_EQ(engine::EventLog::instance().events().back().fields.value("action", ""), "stop");
+}
+
+TEST_F(BurgerPlay, ThePressBoxReachesUpAndRightFromThePinsMiddle) {
+    auto* pin = createSprite(view, "DonutView_ToolThumb13.png", {600, 300}, 1, 1, 0);
+    engine::Rect box = kitchen::pressBox(pin, {100, 50});
+    EXPECT_EQ(box.origin, Vec2(600, 300));
+    EXPECT_EQ(box.size.width, 100);
+    EXPECT_EQ(box.size.height, 50);
 }
