@@ -1,77 +1,23 @@
 #pragma once
 // Plays the donut station in the harness by touch alone, one step at a time, so each test can
 // stop where the behaviour it checks begins.
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "common/Hand_Indication.h"
-#include "engine/core/EventLog.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/Harness.h"
-#include "engine/ui/Button.h"
+#include "station_play.h"
 #include "stations/donut/DonutView.h"
 
-class DonutPlay : public ::testing::Test {
+class DonutPlay : public StationPlay<DonutView> {
   protected:
-    using Vec2 = engine::Vec2;
     using D = DonutView;
+    DonutPlay() : StationPlay("DonutView", 2) {}
 
-    void SetUp() override {
-        engine::Harness::Options o;
-        o.assetsDir = BRIMBEL_ASSET_DIR;
-        h = std::make_unique<engine::Harness>(o);
-        resetGameState();
-        whichLevel = 2;
-        engine::Director::instance().runWithScene(DonutView::createScene());
-        h->step();
-        view = dynamic_cast<DonutView*>(h->findByClass("DonutView"));
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { h.reset(); }
-
-    static Vec2 centre(const engine::Node* n) {
-        engine::Rect r = n->worldBoundingBox();
-        return {r.getMidX(), r.getMidY()};
-    }
     Vec2 bowl() const { return centre(view->node(D::BowlBack)); }
     Vec2 dough() const { return centre(view->node(D::DoughOnBoard)); }
     static constexpr Vec2 kAbove{0, 60};  // tools ride this far above the finger
-
-    // The opening card grows in at 1.5 s; its go button fades it away.
-    void closeOpeningPopup() {
-        h->advance(1.9);
-        auto* go = h->findFirst([](engine::Node* n) {
-            auto* b = dynamic_cast<engine::Button*>(n);
-            return b && b->getNormalFile() == "Decorate_PopupYesBtn.png";
-        });
-        ASSERT_NE(go, nullptr);
-        h->tap(centre(go));
-        h->advance(1.0);
-    }
-
-    // Drags with one move a frame, ending on `to`. Returns the game time of the frame in which
-    // the item was taken (its drag ended while the finger was down), or -1 when it never was.
-    double dragFromTo(Vec2 from, Vec2 to, int moves = 8) {
-        double taken = -1;
-        h->touchDown(from);
-        h->step();
-        bool held = !dragging().empty();
-        for (int k = 1; k <= moves; ++k) {
-            h->touchMove(from + (to - from) * (float(k) / float(moves)));
-            h->step();
-            if (held && taken < 0 && dragging().empty()) taken = h->time();
-        }
-        h->touchUp(to);
-        h->step();
-        return taken;
-    }
 
     // Long enough after each tool for the next one to be offered.
     static constexpr double kToolNext[12] = {0, 3.3, 4.1, 4.1, 4.1, 4.3, 4.3, 4.3, 4.3, 4.3, 5.3, 1.7};
@@ -203,7 +149,7 @@ class DonutPlay : public ::testing::Test {
         }
         return picked;
     }
-    std::vector<std::string> dragging() const {
+    std::vector<std::string> dragging() const override {
         std::vector<std::string> d;
         if (view->toolDrag) d.push_back("tool" + std::to_string(view->toolIndex));
         if (view->bowlDrag) d.push_back("bowl");
@@ -215,28 +161,4 @@ class DonutPlay : public ::testing::Test {
         if (view->turnerDrag) d.push_back("turner");
         return d;
     }
-
-    // Effect events since start: plays with their file and id, stops with the id they stop.
-    struct Effect {
-        double t;
-        std::string action, file;
-        bool loop;
-        int id;
-    };
-    static std::vector<Effect> effects() {
-        std::vector<Effect> out;
-        for (const auto& e : engine::EventLog::instance().events())
-            if (e.type == "effect")
-                out.push_back({e.t, e.fields.value("action", ""), e.fields.value("file", ""),
-                               e.fields.value("loop", false), e.fields.value("id", 0)});
-        return out;
-    }
-    static int timesPlayed(const std::string& file) {
-        int n = 0;
-        for (const Effect& e : effects()) n += e.action == "play" && e.file == file;
-        return n;
-    }
-
-    std::unique_ptr<engine::Harness> h;
-    DonutView* view = nullptr;
 };

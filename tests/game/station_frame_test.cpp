@@ -144,3 +144,50 @@ TEST_F(BurgerPlay, ThePressBoxReachesUpAndRightFromThePinsMiddle) {
     EXPECT_EQ(box.size.width, 100);
     EXPECT_EQ(box.size.height, 50);
 }
+
+// A wide turner still meets the pan over its target: the target is tested on its own, and a
+// lift that ends short puts everything back and takes the arrow away.
+TEST_F(BurgerPlay, ATurnerLiftsFromThePanShowsTheWayOnceAndServesOverTheTarget) {
+    closeOpeningPopup();
+    auto* resting = createSprite(view, "BurgerView_Plucker.png", {258, 252}, 1, 1, 20);
+    auto* inUse = createSprite(view, "BurgerView_PluckerUse.png", {258, 252}, 1, 1, 20);
+    inUse->setVisible(false);
+    auto* pan = createSprite(view, "BurgerView_PanBack.png", {600, 560}, 1, 1, 0);
+    auto* inPan = createSprite(pan, "BurgerView_PanTiki2.png", {146, 144}, 1, 1, 0);
+    auto* onTurner = createSprite(inUse, "BurgerView_PanTiki2.png", {238, 38}, 0.8f, 0.8f, 0);
+    onTurner->setVisible(false);
+    auto* target = createSprite(view, "CloseNormal.png", {1000, 560}, 1, 1, 0);
+    const kitchen::TurnerLift lift{resting, inUse, pan, inPan, onTurner, target, target};
+    uint8_t arrowShown = 0;
+    auto moveTo = [&](Vec2 p) {
+        h->touchMove(p);
+        h->step();
+        bool serves = kitchen::liftWithTurner(view->frame(), lift, arrowShown);
+        h->step();
+        return serves;
+    };
+
+    h->touchDown({100, 700});
+    h->step();
+    EXPECT_FALSE(moveTo({300, 700})) << "nothing taken up yet";
+    EXPECT_TRUE(inUse->isVisible());
+    EXPECT_FALSE(resting->isVisible());
+    EXPECT_FALSE(moveTo({600, 560}));
+    EXPECT_TRUE(onTurner->isVisible());
+    EXPECT_FALSE(inPan->isVisible());
+    EXPECT_TRUE(Burger_Hint->arrow->isVisible());
+    EXPECT_EQ(arrowShown, 1);
+    kitchen::putTurnerBack(view->frame(), lift, arrowShown);
+    EXPECT_FALSE(Burger_Hint->arrow->isVisible());
+    EXPECT_EQ(arrowShown, 0);
+    EXPECT_TRUE(inPan->isVisible() && resting->isVisible());
+    EXPECT_FALSE(onTurner->isVisible() || inUse->isVisible());
+
+    EXPECT_FALSE(moveTo({600, 560}));
+    EXPECT_TRUE(Burger_Hint->arrow->isVisible()) << "the next lift shows the way again";
+    ASSERT_TRUE(StationFrame::overlaps(inUse, pan));
+    EXPECT_TRUE(moveTo({1000, 560})) << "over the target while it still meets the pan";
+    EXPECT_TRUE(StationFrame::overlaps(inUse, pan));
+    h->touchUp({1000, 560});
+    h->step();
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "stations/frame/CountedMotion.h"
+#include "stations/frame/KitchenTools.h"
 #include "stations/frame/StationFrame.h"
 
 namespace engine {
@@ -144,6 +145,7 @@ class DonutView : public engine::Layer {
     void turnHobOn();
     void serveFriedRing();
 
+    kitchen::TurnerLift turnerLift() const;
     void setUpRolling();
     void opening();
 

@@ -232,14 +232,8 @@ void DonutView::onTouchEnded(Touch*, Event*) {
         knobDrag = 0;
     }
     if (turnerDrag) {
-        // The arrow toward the tray would otherwise keep bouncing with nothing in hand, and the
-        // next lift must show it again.
-        turnerArrowShown = 0;
-        frame_.hideArrow();
-        sprite(Turner)->setVisible(true);
-        sprite(TurnerInUse)->setVisible(false);
-        sprite(RingOnTurner)->setVisible(false);
-        sprite(RingInPan)->setVisible(true);
+        // The arrow toward the tray would otherwise keep bouncing with nothing in hand.
+        kitchen::putTurnerBack(frame_, turnerLift(), turnerArrowShown);
         ShowHint(10);
         turnerDrag = 0;
     }
@@ -537,23 +531,18 @@ void DonutView::turnHobOn() {
 // ---------------------------------------------------------------------------------------------
 // Step 8: lift the fried ring out onto the tray
 
+kitchen::TurnerLift DonutView::turnerLift() const {
+    return {.resting = node(Turner),
+            .inUse = node(TurnerInUse),
+            .pan = node(PanBack),
+            .inPan = node(RingInPan),
+            .onTurner = node(RingOnTurner),
+            .target = node(FriedRingOnTray),
+            .arrowTo = node(Tray)};
+}
+
 void DonutView::dragTurner() {
-    Sprite* turner = sprite(TurnerInUse);
-    sprite(Turner)->setVisible(false);
-    turner->setVisible(true);
-    frame_.follow(turner);
-    if (StationFrame::overlaps(turner, node(PanBack))) {
-        frame_.hideHand();
-        sprite(RingInPan)->setVisible(false);
-        sprite(RingOnTurner)->setVisible(true);
-        if (!turnerArrowShown) {
-            turnerArrowShown = 1;
-            frame_.pointArrowAt(node(Tray));
-        }
-    }
-    // Tested on its own: the turner is so wide that over the tray it still meets the pan.
-    if (StationFrame::overlaps(turner, sprite(FriedRingOnTray)) && sprite(RingOnTurner)->isVisible())
-        serveFriedRing();
+    if (kitchen::liftWithTurner(frame_, turnerLift(), turnerArrowShown)) serveFriedRing();
 }
 
 void DonutView::serveFriedRing() {

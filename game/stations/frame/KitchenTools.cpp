@@ -43,4 +43,29 @@ Rect pressBox(const Node* pin, Size size) {
     return {box.getMidX(), box.getMidY(), size.width, size.height};
 }
 
+bool liftWithTurner(const StationFrame& frame, const TurnerLift& t, uint8_t& arrowShown) {
+    t.resting->setVisible(false);
+    t.inUse->setVisible(true);
+    frame.follow(t.inUse);
+    if (StationFrame::overlaps(t.inUse, t.pan)) {
+        frame.hideHand();
+        t.inPan->setVisible(false);
+        t.onTurner->setVisible(true);
+        if (!arrowShown) {
+            arrowShown = 1;
+            frame.pointArrowAt(t.arrowTo);
+        }
+    }
+    return StationFrame::overlaps(t.inUse, t.target) && t.onTurner->isVisible();
+}
+
+void putTurnerBack(const StationFrame& frame, const TurnerLift& t, uint8_t& arrowShown) {
+    arrowShown = 0;
+    frame.hideArrow();
+    t.resting->setVisible(true);
+    t.inUse->setVisible(false);
+    t.onTurner->setVisible(false);
+    t.inPan->setVisible(true);
+}
+
 }  // namespace kitchen

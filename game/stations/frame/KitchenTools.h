@@ -1,7 +1,9 @@
 #pragma once
 // Kitchen tools several stations use alike: the pour stream under a bottle or a cup, the
-// electric mixer that whirs and bobs over a bowl, and the short box a rolling pin presses with.
+// electric mixer that whirs and bobs over a bowl, the short box a rolling pin presses with, and
+// the turner that lifts food out of the pan.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Geometry.h"
 
@@ -10,6 +12,8 @@ class Action;
 class Node;
 class Sprite;
 }  // namespace engine
+
+class StationFrame;
 
 namespace kitchen {
 
@@ -39,5 +43,26 @@ int startMixer(engine::Sprite* mixer, const MixerRun& run);
 // The box a rolling pin presses with: `size`, reaching up and right from the middle of the
 // pin's box, in design space.
 engine::Rect pressBox(const engine::Node* pin, engine::Size size);
+
+// The turner and what it lifts: its resting picture and the one in use (which carries the food
+// on it), the pan and the food in it, where the food goes and where the arrow shows the way.
+struct TurnerLift {
+    engine::Node* resting;
+    engine::Node* inUse;
+    engine::Node* pan;
+    engine::Node* inPan;
+    engine::Node* onTurner;
+    engine::Node* target;
+    engine::Node* arrowTo;
+};
+
+// One move of the turner, exactly at the finger: over the pan it takes the food up (the first
+// time in a drag the arrow shows the way); then, tested on its own since a wide turner may
+// still meet the pan there, returns whether it carries the food over the target.
+bool liftWithTurner(const StationFrame& frame, const TurnerLift& t, uint8_t& arrowShown);
+
+// The finger lifted before the food got there: the food back in the pan, the turner back at
+// rest, and the arrow gone (the next lift shows it again).
+void putTurnerBack(const StationFrame& frame, const TurnerLift& t, uint8_t& arrowShown);
 
 }  // namespace kitchen
