@@ -89,30 +89,29 @@ void DecodePicturesAlone(benchmark::State& state) {
     state.counters["pictures"] = double(pictures<Station>().size());
 }
 
-// "ratio" is the build's time over the bare decode's; the cache is purged, untimed, before each.
+// "ratio" is the build's time over the bare decode's; the cache is purged, untimed, before the
+// decode and, for a cold build, before the build too.
 template <class Station, int Level>
-void CreateSceneCold(benchmark::State& state) {
+void createScene(benchmark::State& state, bool cold) {
     Fixture<Station, Level> f;
     double decode = 0, build = 0;
     for (auto _ : state) {
         purge();
-        decode += timed(decodeAll<Station>);
-        purge();
+        decode += timed(decodeAll<Station>);  // leaves the cache warm
+        if (cold) purge();
         build += timed(buildAndDrop<Station>);
     }
     state.counters["ratio"] = build / decode;
 }
 
 template <class Station, int Level>
+void CreateSceneCold(benchmark::State& state) {
+    createScene<Station, Level>(state, true);
+}
+
+template <class Station, int Level>
 void CreateSceneWarm(benchmark::State& state) {
-    Fixture<Station, Level> f;
-    double decode = 0, build = 0;
-    for (auto _ : state) {
-        purge();
-        decode += timed(decodeAll<Station>);  // leaves the cache warm
-        build += timed(buildAndDrop<Station>);
-    }
-    state.counters["ratio"] = build / decode;
+    createScene<Station, Level>(state, false);
 }
 
 }  // namespace station_bench

@@ -4,38 +4,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_dumps::count;
+using e2e_dumps::effects;
+using e2e_dumps::readJson;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
-
-std::vector<std::string> effects(const json& d) {
-    std::vector<std::string> files;
-    for (const auto& e : d["events"])
-        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
-            files.push_back(e.value("file", ""));
-    return files;
-}
-
-int count(const std::vector<std::string>& v, const std::string& x) {
-    return int(std::count(v.begin(), v.end(), x));
-}
 
 // The nodes drawn with `picture` whose box on screen is not empty.
 std::vector<json> shown(const json& d, const std::string& picture) {
@@ -126,22 +110,7 @@ TEST_F(PopcornLevel, FromTheTitleScreenThroughDecorationToTheLevelCompletePanelB
     EXPECT_LE(stars, 3u);
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t i) {
-            return (uint32_t(uint8_t(head[i])) << 24) | (uint32_t(uint8_t(head[i + 1])) << 16) |
-                   (uint32_t(uint8_t(head[i + 2])) << 8) | uint32_t(uint8_t(head[i + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
-    }
-    EXPECT_EQ(shots, 17);
+    EXPECT_EQ(e2e_dumps::shotsOfSize(work, 1400, 768), 17);
 }
 
 }  // namespace
