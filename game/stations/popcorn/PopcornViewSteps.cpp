@@ -1,8 +1,6 @@
 // The popcorn station's step machine. There is no step variable: which items have opacity 255
 // and the lid-returned, flame-covered and box-filled marks decide what the child can do next.
-#include "app/GameState.h"
 #include "common/GameUtils.h"
-#include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -209,29 +207,12 @@ void PopcornView::dragTool() {
 }
 
 void PopcornView::useTool(int i) {
+    // What each tool does once it is over the pot, in tool order.
+    static constexpr void (PopcornView::*kUses[6])() = {
+        &PopcornView::pourOil,    &PopcornView::shakeSalt,      &PopcornView::pourKernels,
+        &PopcornView::pourButter, &PopcornView::shakeSprinkles, &PopcornView::scoopPopcorn};
     toolDrag = 0;
-    switch (i) {
-        case 1:
-            pourOil();
-            break;
-        case 2:
-            shakeSalt();
-            break;
-        case 3:
-            pourKernels();
-            break;
-        case 4:
-            pourButter();
-            break;
-        case 5:
-            shakeSprinkles();
-            break;
-        case 6:
-            scoopPopcorn();
-            break;
-        default:
-            break;
-    }
+    (this->*kUses[i - 1])();
 }
 
 void PopcornView::offerTool(int i) {
