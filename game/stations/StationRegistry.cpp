@@ -3,6 +3,7 @@
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
+#include "stations/popcorn/PopcornView.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     nullptr,  // 4 PizzaView
     nullptr,  // 5 PanCakeView
     nullptr,  // 6 IceCreamView
-    nullptr,  // 7 PopcornView
+    &PopcornView::createScene,  // 7 PopcornView
 };
 
 // The decoration scene's createScene, once it is in the game.

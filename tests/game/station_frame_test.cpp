@@ -5,6 +5,7 @@
 #include "common/GameUtils.h"
 #include "stations/frame/KitchenTools.h"
 #include "stations/frame/StationActions.h"
+#include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "screens/PopupEntry.h"
@@ -190,4 +191,25 @@ TEST_F(BurgerPlay, ATurnerLiftsFromThePanShowsTheWayOnceAndServesOverTheTarget) 
     EXPECT_TRUE(StationFrame::overlaps(inUse, pan));
     h->touchUp({1000, 560});
     h->step();
+}
+
+TEST_F(BurgerPlay, AnItemMovedToAnotherParentFromItsOwnSequenceGoesOnWithIt) {
+    engine::Node* box = engine::Node::create();
+    view->addChild(box);
+    box->setPosition(100, 100);
+    engine::Node* item = engine::Node::create();
+    box->addChild(item);
+    h->step();
+    item->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f),
+         engine::CallFunc::create([this, box, item] {
+             StationFrame::moveToParent(item, view, {500, 300}, 7);
+             box->removeFromParent();
+         }),
+         engine::MoveBy::create(0.2f, {50, 0})}));
+    h->advance(0.5);
+    EXPECT_EQ(item->getParent(), view);
+    EXPECT_EQ(item->getLocalZOrder(), 7);
+    EXPECT_EQ(item->getPosition(), Vec2(550, 300));
+    EXPECT_EQ(item->referenceCount(), 1u);
 }

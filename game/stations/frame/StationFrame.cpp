@@ -183,6 +183,17 @@ void StationFrame::returnHome(Node* item, Vec2 home, float seconds, std::functio
     item->runAction(Sequence::create({MoveTo::create(seconds, home), done ? CallFunc::create(std::move(done)) : nullptr}));
 }
 
+void StationFrame::moveToParent(Node* item, Node* parent, Vec2 at, std::optional<int> z) {
+    // Held across the move: the old parent's reference goes as the new one's comes.
+    item->retain();
+    if (item->getParent() != parent)
+        parent->addChild(item, z ? *z : item->getLocalZOrder());  // no cleanup: its actions go on
+    else if (z)
+        item->setLocalZOrder(*z);
+    item->setPosition(at);
+    item->release();
+}
+
 void StationFrame::loopFrames(Sprite* sprite, std::initializer_list<const char*> frames, float perFrame) {
     Animation anim;
     for (const char* f : frames) anim.frames.emplace_back(f);

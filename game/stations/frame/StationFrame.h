@@ -209,6 +209,10 @@ class StationFrame {
     // sprite that changed picture while in use can take `picture` back first.
     static void returnHome(engine::Node* item, engine::Vec2 home, float seconds, std::function<void()> done = {},
                            const char* picture = nullptr);
+    // Moves the item under another parent, placed at `at` in that parent's space (and at `z`
+    // when given). The item stays alive and its actions keep running, so a step may do this
+    // from inside an action that runs on the item itself.
+    static void moveToParent(engine::Node* item, engine::Node* parent, engine::Vec2 at, std::optional<int> z = {});
     // The two nodes' boxes meet (in design space, so nodes under different parents compare).
     static bool overlaps(const engine::Node* a, const engine::Node* b);
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
