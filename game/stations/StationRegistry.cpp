@@ -2,6 +2,7 @@
 
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
+#include "stations/pasta/PastaView.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
     &BurgerView::createScene,  // 1 BurgerView
     nullptr,  // 2 DonutView
-    nullptr,  // 3 PastaView
+    &PastaView::createScene,  // 3 PastaView
     nullptr,  // 4 PizzaView
     nullptr,  // 5 PanCakeView
     nullptr,  // 6 IceCreamView
