@@ -615,11 +615,12 @@ void PastaView::ShowHint(int step) {
             to = node(PanBack);
             break;
         case GarnishHint:
-            from = frame_.firstPickable({sprite(GarnishBowl)});
+            // The bowl is at 255 from the start; it is offered once it has grown in.
+            if (sprite(GarnishBowl)->getScaleX() > 0) from = frame_.firstPickable({sprite(GarnishBowl)});
             to = node(PanBack);
             break;
         case ScoopToPanHint:
-            from = firstStirDone ? frame_.firstPickable({boilThumb(Scoop)}) : nullptr;
+            if (firstStirDone) from = frame_.firstPickable({boilThumb(Scoop)});
             to = node(PanBack);
             break;
         default:

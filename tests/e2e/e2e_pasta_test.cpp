@@ -1,0 +1,175 @@
+// Level 3 played headless by the real binary, from the title screen through the pasta station
+// and the decoration to the level-complete panel, checked from the dumps the driver script
+// writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json readJson(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return json::parse(ss.str());
+}
+
+std::vector<std::string> effects(const json& d) {
+    std::vector<std::string> files;
+    for (const auto& e : d["events"])
+        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
+            files.push_back(e.value("file", ""));
+    return files;
+}
+
+int count(const std::vector<std::string>& v, const std::string& x) {
+    return int(std::count(v.begin(), v.end(), x));
+}
+
+// The first shown node with this picture (and, when given, this engine type).
+const json* byPicture(const json& d, const std::string& picture, const std::string& type = "") {
+    for (const auto& n : d["nodes"])
+        if (n["picture"].is_string() && n["picture"] == picture && (type.empty() || n["engineType"] == type))
+            return &n;
+    return nullptr;
+}
+
+// Game times of the log lines with exactly this text.
+std::vector<double> logTimes(const json& d, const std::string& line) {
+    std::vector<double> at;
+    for (const auto& e : d["events"])
+        if (e.value("type", "") == "log" && e.value("line", "") == line) at.push_back(e["t"]);
+    return at;
+}
+
+class PastaLevel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/brimbel-pasta-XXXXXX";
+        work = ::mkdtemp(tmpl);
+    }
+    void TearDown() override { fs::remove_all(work); }
+
+    int play() {
+        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
+                          BRIMBEL_E2E_SCRIPTS + "/pasta_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
+        int st = std::system(cmd.c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    fs::path work;
+};
+
+TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
+    ASSERT_EQ(play(), 0) << std::ifstream(work / "err.txt").rdbuf();
+
+    const json start = readJson(work / "pasta_start.json");
+    EXPECT_EQ(start["scene"], "PastaView");
+    EXPECT_EQ(start["state"]["whichLevel"], 3);
+    EXPECT_EQ(start["state"]["PopupType"], 1);
+    const json* cap = byPicture(start, "Comman_Cap1.png");
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ((*cap)["position"]["x"], 382);
+    EXPECT_EQ((*cap)["position"]["y"], 78);
+    EXPECT_EQ((*cap)["opacity"], 254);
+
+    // The plate only becomes usable once it has slid in.
+    const json plateIn = readJson(work / "pasta_plate_in.json");
+    const json* plate = byPicture(plateIn, "PastaView_PastaPlat.png");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ((*plate)["position"]["y"], 220);
+    EXPECT_EQ((*plate)["opacity"], 255);
+
+    const json firstStir = readJson(work / "pasta_first_stir.json");
+    const json* stirred = byPicture(firstStir, "PastaView_FryPanMixAnim3.png");
+    ASSERT_NE(stirred, nullptr) << "the first stir ended";
+    const json* garnish = byPicture(firstStir, "PastaView_FryToolThumb13.png");
+    ASSERT_NE(garnish, nullptr);
+    EXPECT_EQ((*garnish)["scaleX"], 1);
+
+    // The popup opens 4.5 s after the second stir's 300th move.
+    const json before = readJson(work / "pasta_before_popup.json");
+    const json popup = readJson(work / "pasta_popup.json");
+    const std::vector<double> ends = logTimes(popup, "Mix300");
+    ASSERT_EQ(ends.size(), 2u) << "two stirs, each counted from 1 to 300";
+    EXPECT_EQ(logTimes(popup, "Mix1").size(), 2u);
+    EXPECT_EQ(before["state"]["PopupType"], 1);
+    EXPECT_LT(double(before["time"]), ends[1] + 4.5);
+    EXPECT_EQ(popup["state"]["PopupType"], 2);
+    EXPECT_GT(double(popup["time"]), ends[1] + 4.5);
+    for (const auto& n : popup["nodes"]) {
+        if (n.value("gameClass", "") == "PopupEntry") {
+            EXPECT_EQ(n["z"], 101);
+        }
+        if (n["picture"].is_string() && n["picture"] == "Comman_FireAnim1.png") {
+            EXPECT_FALSE(n["visible"]) << "the fire stays hidden all level";
+        }
+    }
+
+    // Every step's sound, in the order the steps come.
+    const std::vector<std::string> played = effects(popup);
+    const char* milestones[] = {"oil  pour.mp3", "salt.mp3",       "add_water.mp3",
+                                "pour_seeds.mp3", "Puzzle Put.mp3", "add_water.mp3",
+                                "pour_seeds.mp3", "salt.mp3",       "pour_seeds.mp3",
+                                "ending particle.mp3"};
+    auto at = played.begin();
+    for (const char* m : milestones) {
+        at = std::find(at, played.end(), m);
+        ASSERT_NE(at, played.end()) << m << " missing or out of order";
+    }
+    EXPECT_EQ(count(played, "pour_seeds.mp3"), 1 + 7 + 2 + 2 + 1 + 1)
+        << "plate, bowls, spoons, bottles, garnish, scoop";
+    EXPECT_EQ(count(played, "Puzzle Put.mp3"), 1);
+    EXPECT_EQ(count(played, "ending particle.mp3"), 1);
+
+    // 12 praised steps (oil, salt, seven bowls, salt, garnish, scoop), each a burst with its word
+    // and one more word; the title's Play and the level tile burst once each.
+    EXPECT_EQ(count(played, "tool_particle.mp3"), 12 + 2);
+    int voices = 0;
+    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
+                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
+                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
+        voices += count(played, v);
+    EXPECT_EQ(voices, 2 * 12);
+
+    // The popup leads to the decoration of dish 3, and on to the level-complete panel.
+    const json deco = readJson(work / "pasta_decoration.json");
+    EXPECT_EQ(deco["scene"], "DecorationView");
+    EXPECT_EQ(deco["state"]["DecorationViewNo"], 3);
+    const json done = readJson(work / "pasta_complete.json");
+    EXPECT_EQ(done["state"]["PopupType"], 4);
+    const json* next = byPicture(done, "LevelCompleteNextBtn.png", "Button");
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(double((*next)["bbox"]["w"]), 0) << "the level-complete panel is open";
+    EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png")) << "the photo was saved";
+
+    // A picture of every step, drawn by the software renderer at the window's size.
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(work)) {
+        if (entry.path().extension() != ".png") continue;
+        std::ifstream f(entry.path(), std::ios::binary);
+        std::string head(24, '\0');
+        f.read(head.data(), 24);
+        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
+        auto be32 = [&](size_t at) {
+            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+        };
+        EXPECT_EQ(be32(16), 1400u) << entry.path();
+        EXPECT_EQ(be32(20), 768u) << entry.path();
+        ++shots;
+    }
+    EXPECT_EQ(shots, 26);
+}
+
+}  // namespace
