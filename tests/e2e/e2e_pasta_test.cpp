@@ -4,38 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
-
-std::vector<std::string> effects(const json& d) {
-    std::vector<std::string> files;
-    for (const auto& e : d["events"])
-        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
-            files.push_back(e.value("file", ""));
-    return files;
-}
-
-int count(const std::vector<std::string>& v, const std::string& x) {
-    return int(std::count(v.begin(), v.end(), x));
-}
+using e2e::count;
+using e2e::readJson;
 
 // The first shown node with this picture (and, when given, this engine type).
 const json* byPicture(const json& d, const std::string& picture, const std::string& type = "") {
@@ -61,12 +42,7 @@ class PastaLevel : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(work); }
 
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS + "/pasta_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    int play() { return e2e::runScript(work, BRIMBEL_EXE, std::string(BRIMBEL_E2E_SCRIPTS) + "/pasta_level.txt"); }
     fs::path work;
 };
 
@@ -117,7 +93,7 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
     }
 
     // Every step's sound, in the order the steps come.
-    const std::vector<std::string> played = effects(popup);
+    const std::vector<std::string> played = e2e::effects(popup);
     const char* milestones[] = {"oil  pour.mp3", "salt.mp3",       "add_water.mp3",
                                 "pour_seeds.mp3", "Puzzle Put.mp3", "add_water.mp3",
                                 "pour_seeds.mp3", "salt.mp3",       "pour_seeds.mp3",
@@ -135,12 +111,7 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
     // 12 praised steps (oil, salt, seven bowls, salt, garnish, scoop), each a burst with its word
     // and one more word; the title's Play and the level tile burst once each.
     EXPECT_EQ(count(played, "tool_particle.mp3"), 12 + 2);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += count(played, v);
-    EXPECT_EQ(voices, 2 * 12);
+    EXPECT_EQ(e2e::praiseVoices(played), 2 * 12);
 
     // The popup leads to the decoration of dish 3, and on to the level-complete panel.
     const json deco = readJson(work / "pasta_decoration.json");
@@ -154,22 +125,13 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png")) << "the photo was saved";
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
+    const std::vector<e2e::Shot> shots = e2e::shotsIn(work);
+    for (const e2e::Shot& shot : shots) {
+        EXPECT_TRUE(shot.isPng) << shot.path;
+        EXPECT_EQ(shot.width, 1400u) << shot.path;
+        EXPECT_EQ(shot.height, 768u) << shot.path;
     }
-    EXPECT_EQ(shots, 26);
+    EXPECT_EQ(shots.size(), 26u);
 }
 
 }  // namespace

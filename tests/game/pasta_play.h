@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/Button.h"
+#include "station_play.h"
 #include "stations/pasta/PastaView.h"
 
 class PastaPlay : public ::testing::Test {
@@ -39,24 +39,10 @@ class PastaPlay : public ::testing::Test {
     }
     void TearDown() override { h.reset(); }
 
-    static Vec2 centre(const engine::Node* n) {
-        engine::Rect r = n->worldBoundingBox();
-        return {r.getMidX(), r.getMidY()};
-    }
+    static Vec2 centre(const engine::Node* n) { return station_play::centre(n); }
     Vec2 pot() const { return centre(view->node(P::PotBack)); }
     Vec2 pan() const { return centre(view->node(P::PanBack)); }
-
-    // The opening card grows in at 1.5 s; its go button fades it away.
-    void closeOpeningPopup() {
-        h->advance(1.9);
-        auto* go = h->findFirst([](engine::Node* n) {
-            auto* b = dynamic_cast<engine::Button*>(n);
-            return b && b->getNormalFile() == "Decorate_PopupYesBtn.png";
-        });
-        ASSERT_NE(go, nullptr);
-        h->tap(centre(go));
-        h->advance(1.0);
-    }
+    void closeOpeningPopup() { station_play::closeOpeningPopup(*h); }
 
     // Drags along `path` with one move a frame, `moves` moves a leg. Returns the game time of
     // the frame in which the item was taken (its drag ended while the finger was down), or -1.
@@ -113,18 +99,8 @@ class PastaPlay : public ::testing::Test {
     // `moves` touch moves, one a frame, wiggling on the stirring zone (or, with inside false,
     // well away from it).
     void stir(int moves, bool inside = true, bool lift = true) {
-        Vec2 start = centre(view->fryTool(P::Spatula));
         Vec2 spot = inside ? centre(view->node(P::StirZone)) : Vec2{1250, 650};
-        h->touchDown(start);
-        h->step();
-        for (int k = 0; k < moves; ++k) {
-            h->touchMove(spot + Vec2{float(k % 2 ? 6 : -6), 0});
-            h->step();
-        }
-        if (lift) {
-            h->touchUp(spot);
-            h->step();
-        }
+        station_play::wiggle(*h, centre(view->fryTool(P::Spatula)), spot, moves, lift);
     }
     void stirToTheEnd() {
         stir(300);

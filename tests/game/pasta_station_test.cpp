@@ -116,10 +116,7 @@ TEST_F(PastaPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
 
     // The popup's go button leads to the decoration of dish 3.
     h->advance(2.0);
-    auto* go = h->findFirst([](engine::Node* n) {
-        auto* b = dynamic_cast<engine::Button*>(n);
-        return b && b->getNormalFile() == "Decorate_PopupYesBtn.png" && b->worldBoundingBox().size.width > 0;
-    });
+    engine::Button* go = station_play::goButton(*h);
     ASSERT_NE(go, nullptr);
     h->tap(centre(go));
     h->advance(2.0);

@@ -5,6 +5,7 @@
 // garnish, the parked pasta, a second stir, and the finished plate slides in.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -179,6 +180,8 @@ class PastaView : public engine::Layer {
     // What every bowl, the garnish and the scoop do as they empty into the pan: `intoPan` fades
     // in, eight pieces fall, `emptied` fades out, praise, and touches wait for it.
     void pourIntoPan(int intoPan, int firstPiece, int emptied);
+    void pourFromJug(engine::Sprite* jug, engine::Vec2 at, engine::Node* fills);
+    void shakeSalt(engine::Sprite* shaker, engine::ParticleSystem* salt, std::function<void()> gone = {});
     void turnPage(int afterTool);
 
     // The dragged item's probe meets the target (the small box from its middle).

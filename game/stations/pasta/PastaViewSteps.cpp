@@ -1,6 +1,8 @@
 // The pasta station's step machine. There is no step variable: which tools have opacity 255,
 // which have grown in, and whether the pot or the pan is on the hob decide what comes next.
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "app/GameState.h"
 #include "common/GameUtils.h"
@@ -251,38 +253,30 @@ void PastaView::pourOil() {
 }
 
 void PastaView::shakeSaltIntoPot() {
-    Sprite* tool = boilTool(Salt);
-    frame_.hideArrow();
-    StationFrame::playSound("salt.mp3");
     boilThumb(Salt)->setOpacity(254);
-    tool->setTexture("DonutView_UseToo7_1.png");
-    tool->setPosition(720, 498);
-    saltParticles(1)->resetSystem();
-    tool->runAction(shakes());
-    tool->runAction(after(3, seq({then([tool] { tool->setTexture("DonutView_UseToo7.png"); }),
-                                  MoveBy::create(1.5f, {1200, 0})})));
+    shakeSalt(boilTool(Salt), saltParticles(1));
     offerBoilTool(Water, 4);
     potContents(2)->runAction(after(0.2f, ScaleTo::create(2, 1)));
     boilToolDrag = 0;
     frame_.praise(StationFrame::worldPosition(node(PotBack)), 1.0f);
 }
 
-void PastaView::pourWater() {
-    Sprite* tool = boilTool(Water);
-    Sprite* stream = sprite(WaterStream);
+// The shaker shakes three times over the pot or the pan, then leaves for good.
+void PastaView::shakeSalt(Sprite* shaker, ParticleSystem* salt, std::function<void()> gone) {
     frame_.hideArrow();
-    StationFrame::playSound("add_water.mp3");
+    StationFrame::playSound("salt.mp3");
+    shaker->setTexture("DonutView_UseToo7_1.png");
+    shaker->setPosition(720, 498);
+    salt->resetSystem();
+    shaker->runAction(shakes());
+    shaker->runAction(after(3, seq({then([shaker] { shaker->setTexture("DonutView_UseToo7.png"); }),
+                                    MoveBy::create(1.5f, {1200, 0}), gone ? then(std::move(gone)) : nullptr})));
+}
+
+void PastaView::pourWater() {
     boilThumb(Water)->setOpacity(254);
-    tool->setTexture("BurgerView_UseTool6_1.png");
-    tool->setPosition(774, 486);
-    stream->setVisible(true);
-    potContents(3)->runAction(after(0.3f, ScaleTo::create(1.5f, 1)));
+    pourFromJug(boilTool(Water), {774, 486}, potContents(3));
     boilToolDrag = 0;
-    tool->runAction(after(2, seq({then([tool, stream] {
-                                      tool->setTexture("BurgerView_UseTool6.png");
-                                      stream->setVisible(false);
-                                  }),
-                                  MoveBy::create(2, {1200, 0})})));
     // The raw pasta slides in and is offered once it has arrived.
     Sprite* plate = sprite(RawPastaPlate);
     plate->runAction(after(3, seq({MoveTo::create(1, kPlateAtRest), then([this, plate] {
@@ -290,6 +284,22 @@ void PastaView::pourWater() {
                                        plate->setOpacity(255);
                                        frame_.showHand(plate, node(PotBack));
                                    })})));
+}
+
+// The water jug pours at `at` for 2 s, filling `fills`, then leaves for good.
+void PastaView::pourFromJug(Sprite* jug, Vec2 at, Node* fills) {
+    Sprite* stream = sprite(WaterStream);
+    frame_.hideArrow();
+    StationFrame::playSound("add_water.mp3");
+    jug->setTexture("BurgerView_UseTool6_1.png");
+    jug->setPosition(at);
+    stream->setVisible(true);
+    fills->runAction(after(0.3f, ScaleTo::create(1.5f, 1)));
+    jug->runAction(after(2, seq({then([jug, stream] {
+                                     jug->setTexture("BurgerView_UseTool6.png");
+                                     stream->setVisible(false);
+                                 }),
+                                 MoveBy::create(2, {1200, 0})})));
 }
 
 void PastaView::dragPlate() {
@@ -394,20 +404,9 @@ void PastaView::dragFryTool() {
 
 void PastaView::pourJug() {
     Sprite* jug = fryTool(Jug);
-    Sprite* stream = sprite(WaterStream);
-    frame_.hideArrow();
-    StationFrame::playSound("add_water.mp3");
     jug->setOpacity(254);
-    jug->setTexture("BurgerView_UseTool6_1.png");
-    jug->setPosition(774, 496);
-    stream->setVisible(true);
-    panContents(1)->runAction(after(0.3f, ScaleTo::create(1.5f, 1)));
+    pourFromJug(jug, {774, 496}, panContents(1));
     fryToolDrag = 0;
-    jug->runAction(after(2, seq({then([jug, stream] {
-                                     jug->setTexture("BurgerView_UseTool6.png");
-                                     stream->setVisible(false);
-                                 }),
-                                 MoveBy::create(2, {1200, 0})})));
     // The first page of bowls: bowl 1 brings the hint, bowls 2 and 3 come with it.
     fryTool(2)->runAction(after(3, seq({ScaleTo::create(0.3f, 1), then([this] {
                                             StationFrame::playSound("pop_up_open 2.mp3");
@@ -463,20 +462,12 @@ void PastaView::turnPage(int afterTool) {
 }
 
 void PastaView::shakeSaltIntoPan() {
-    Sprite* shaker = fryTool(FrySalt);
-    frame_.hideArrow();
-    StationFrame::playSound("salt.mp3");
-    shaker->setOpacity(254);
-    shaker->setTexture("DonutView_UseToo7_1.png");
-    shaker->setPosition(720, 498);
-    saltParticles(2)->resetSystem();
-    shaker->runAction(shakes());
-    shaker->runAction(after(3, seq({then([shaker] { shaker->setTexture("DonutView_UseToo7.png"); }),
-                                    MoveBy::create(1.5f, {1200, 0}), then([this] {
-                                        fryTool(8)->setOpacity(255);
-                                        StationFrame::playSound("pop_up_open 2.mp3");
-                                        ShowHint(FryHint);
-                                    })})));
+    fryTool(FrySalt)->setOpacity(254);
+    shakeSalt(fryTool(FrySalt), saltParticles(2), [this] {
+        fryTool(8)->setOpacity(255);
+        StationFrame::playSound("pop_up_open 2.mp3");
+        ShowHint(FryHint);
+    });
     panContents(FrySalt)->runAction(after(0.2f, ScaleTo::create(1, 1)));
     HoldTouch(2.4f);
     fryToolDrag = 0;
