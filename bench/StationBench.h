@@ -25,7 +25,8 @@
 namespace station_bench {
 
 inline void collectPictures(engine::Node* n, std::set<std::string>& out) {
-    if (auto* s = dynamic_cast<engine::Sprite*>(n); s && !s->getFileName().empty()) out.insert(s->getFileName());
+    if (auto* s = dynamic_cast<engine::Sprite*>(n); s && !s->getFileName().empty())
+        out.insert(s->getFileName());
     for (engine::Node* c : n->getChildren()) collectPictures(c, out);
 }
 

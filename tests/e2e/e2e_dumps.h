@@ -1,6 +1,8 @@
 #pragma once
 // Reading what a driver script left behind: its JSON dumps, the effects they log, the praise
 // voices among them and the PNG shots.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace e2e {
 
@@ -39,8 +39,8 @@ inline int count(const std::vector<std::string>& v, const std::string& x) {
 inline int praiseVoices(const std::vector<std::string>& played) {
     int n = 0;
     for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3", "you_are_very_telented.mp3",
-                          "you_have_got_skills.mp3"})
+                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
+                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
         n += count(played, v);
     return n;
 }
@@ -63,7 +63,8 @@ inline std::vector<Shot> shotsIn(const std::filesystem::path& dir) {
             return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
                    (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
         };
-        shots.push_back({entry.path(), head.substr(0, 8) == std::string("\x89PNG\r\n\x1a\n", 8), be32(16), be32(20)});
+        shots.push_back(
+            {entry.path(), head.substr(0, 8) == std::string("\x89PNG\r\n\x1a\n", 8), be32(16), be32(20)});
     }
     return shots;
 }

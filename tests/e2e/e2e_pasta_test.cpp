@@ -14,9 +14,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using e2e::count;
 using e2e::readJson;
+using nlohmann::json;
 
 // The first shown node with this picture (and, when given, this engine type).
 const json* byPicture(const json& d, const std::string& picture, const std::string& type = "") {
@@ -42,7 +42,9 @@ class PastaLevel : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(work); }
 
-    int play() { return e2e::runScript(work, BRIMBEL_EXE, std::string(BRIMBEL_E2E_SCRIPTS) + "/pasta_level.txt"); }
+    int play() {
+        return e2e::runScript(work, BRIMBEL_EXE, std::string(BRIMBEL_E2E_SCRIPTS) + "/pasta_level.txt");
+    }
     fs::path work;
 };
 
@@ -94,10 +96,9 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = e2e::effects(popup);
-    const char* milestones[] = {"oil  pour.mp3", "salt.mp3",       "add_water.mp3",
-                                "pour_seeds.mp3", "Puzzle Put.mp3", "add_water.mp3",
-                                "pour_seeds.mp3", "salt.mp3",       "pour_seeds.mp3",
-                                "ending particle.mp3"};
+    const char* milestones[] = {"oil  pour.mp3",  "salt.mp3",           "add_water.mp3",  "pour_seeds.mp3",
+                                "Puzzle Put.mp3", "add_water.mp3",      "pour_seeds.mp3", "salt.mp3",
+                                "pour_seeds.mp3", "ending particle.mp3"};
     auto at = played.begin();
     for (const char* m : milestones) {
         at = std::find(at, played.end(), m);

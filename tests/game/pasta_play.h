@@ -85,7 +85,8 @@ class PastaPlay : public ::testing::Test {
     }
     // Each fry tool's wait until the next one is offered (a page turn takes longer).
     double fry(int i) {
-        static constexpr double kNext[15] = {0, 3.5, 2.5, 2.5, 4.4, 2.5, 4.4, 4.7, 2.5, 4.4, 2.4, 2.4, 2.4, 4.5, 0};
+        static constexpr double kNext[15] = {0,   3.5, 2.5, 2.5, 4.4, 2.5, 4.4, 4.7,
+                                             2.5, 4.4, 2.4, 2.4, 2.4, 4.5, 0};
         bool isSpoon = i == P::SpoonTool1 || i == P::SpoonTool2;
         Vec2 from = centre(isSpoon ? view->spoon(i - P::SpoonTool1 + 1) : view->fryTool(i));
         double taken = dragFromTo(from, isSpoon ? pan() : pan() - Vec2{0, 60});
@@ -160,9 +161,9 @@ class PastaPlay : public ::testing::Test {
         return d;
     }
     static constexpr const char* kBoilNames[5] = {"", "oil", "salt", "water", "scoop"};
-    static constexpr const char* kFryNames[15] = {"",      "jug",   "bowl1", "bowl2", "bowl3", "bowl4",
-                                                  "bowl5", "fsalt", "bowl6", "bowl7", "herbs", "chili",
-                                                  "sauce", "cream", "spatula"};
+    static constexpr const char* kFryNames[15] = {"",      "jug",   "bowl1", "bowl2", "bowl3",
+                                                  "bowl4", "bowl5", "fsalt", "bowl6", "bowl7",
+                                                  "herbs", "chili", "sauce", "cream", "spatula"};
 
     // The hint hand's slide, read the way a child watches it: it slides, rests at the target
     // while it fades, and jumps back to where it starts. nullopt when no hand is out.

@@ -244,7 +244,8 @@ TEST_F(PastaPlay, TheScoopIsTestedByAShiftedProbeOutOfThePotAndByItsBoxIntoThePa
     for (const Case& c : {Case{106, false}, Case{90, true}}) {
         SCOPED_TRACE(c.centreRightOfPot);
         Vec2 end{potRight + c.centreRightOfPot, pot().y - 50};
-        double taken = dragAlong({centre(view->boilThumb(P::Scoop)), {412, 520}, {1180, 520}, end}, 12, false);
+        double taken =
+            dragAlong({centre(view->boilThumb(P::Scoop)), {412, 520}, {1180, 520}, end}, 12, false);
         EXPECT_EQ(taken > 0, c.lifts);
         if (!c.lifts) {
             EXPECT_TRUE(StationFrame::overlaps(scoop, view->node(P::PotBack)));
@@ -354,7 +355,8 @@ TEST_F(PastaPlay, StirringCountsOnlyOnTheZoneAcrossDragsAndTheSecondStirCountsFr
     stir(1);
     EXPECT_EQ(view->mixCount, 300);
     EXPECT_EQ(pasta->getFileName(), "PastaView_FryPanPastaMixAnim3.png");
-    for (int c = 1; c <= 13; ++c) EXPECT_FALSE(view->panContents(c)->isVisible()) << "never shown again " << c;
+    for (int c = 1; c <= 13; ++c)
+        EXPECT_FALSE(view->panContents(c)->isVisible()) << "never shown again " << c;
     stir(20);
     EXPECT_EQ(view->mixCount, 300) << "the finished stir counts no more";
 }
@@ -431,7 +433,8 @@ TEST_F(PastaPlay, BoilStepsPlayTheirSoundsAndPraiseThePot) {
         const char* sound;
         int praised;
     };
-    const Use uses[] = {{P::Oil, "oil  pour.mp3", 1}, {P::Salt, "salt.mp3", 1}, {P::Water, "add_water.mp3", 0}};
+    const Use uses[] = {
+        {P::Oil, "oil  pour.mp3", 1}, {P::Salt, "salt.mp3", 1}, {P::Water, "add_water.mp3", 0}};
     for (const Use& u : uses) {
         SCOPED_TRACE(u.tool);
         const double from = h->time();

@@ -20,7 +20,8 @@ constexpr Vec2 kPanContents[13] = {{154, 122}, {150, 130}, {148, 132}, {170, 130
                                    {118, 122}, {138, 138}, {178, 140}};
 constexpr Vec2 kRawPasta[10] = {{80, 106}, {116, 96}, {140, 110}, {156, 92}, {186, 106},
                                 {88, 78},  {130, 72}, {186, 76},  {100, 54}, {158, 54}};
-constexpr Vec2 kPlates[7] = {{950, 426}, {720, 464}, {478, 412}, {950, 426}, {720, 464}, {720, 464}, {478, 412}};
+constexpr Vec2 kPlates[7] = {{950, 426}, {720, 464}, {478, 412}, {950, 426},
+                             {720, 464}, {720, 464}, {478, 412}};
 constexpr const char* kBowlContentsPictures[7] = {
     "PastaView_FryToolThumb2_3.png", "PastaView_FryToolThumb3_3.png", "PastaView_FryToolThumb4_3.png",
     "PastaView_FryToolThumb5_3.png", "PastaView_FryToolThumb6_3.png", "PastaView_FryToolThumb7_3.png",
@@ -55,7 +56,10 @@ constexpr auto kObjects = [] {
            .parent = P::PotBack,
            .position = {160, 166},
            .opacity = 0});
-    t.add({.slot = P::PotFront, .file = "BurgerView_PanFront.png", .parent = P::PotBack, .position = {232, 132}});
+    t.add({.slot = P::PotFront,
+           .file = "BurgerView_PanFront.png",
+           .parent = P::PotBack,
+           .position = {232, 132}});
 
     // The frying pan, below the screen until the pot has gone.
     t.add({.slot = P::PanBack, .file = "BurgerView_PanBack.png", .position = {782, -900}});
@@ -131,7 +135,10 @@ constexpr auto kObjects = [] {
            .visible = false,
            .loop = {"BurgerView_OilAnim2.png", "BurgerView_OilAnim1.png"}});
     // Not usable until it has slid in (its arrival offers it).
-    t.add({.slot = P::RawPastaPlate, .file = "PastaView_PastaPlat.png", .position = {1180, -800}, .opacity = 254});
+    t.add({.slot = P::RawPastaPlate,
+           .file = "PastaView_PastaPlat.png",
+           .position = {1180, -800},
+           .opacity = 254});
     for (int k = 1; k <= 10; ++k)
         t.add({.slot = P::RawPasta1 + k - 1,
                .file = "PastaView_SinglePasta2.png",
@@ -211,7 +218,8 @@ constexpr auto kObjects = [] {
            .position = {734, 324},
            .z = 20,
            .visible = false});
-    t.add({.slot = P::StirZone, .file = "Comman_Cap1.png", .position = {696, 280}, .z = 70, .visible = false});
+    t.add(
+        {.slot = P::StirZone, .file = "Comman_Cap1.png", .position = {696, 280}, .z = 70, .visible = false});
     t.add({.slot = P::TouchProbe, .file = "CloseNormal.png", .position = {0, 0}, .z = 70, .visible = false});
 
     // The garnish bowl and what falls from it, then the scooped pasta's falling pieces.
@@ -254,7 +262,10 @@ static_assert(kObjects.count == P::kSlotCount, "every slot is built exactly once
 
 PastaView::PastaView()
     : frame_(this, {&Pasta_Hint, &PastaSetting, &PastaEntry, 100},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {382, 78}, .hobCapOpacity = 254, .fireVisible = false},
+             {.hobCap = "Comman_Cap1.png",
+              .hobCapPosition = {382, 78},
+              .hobCapOpacity = 254,
+              .fireVisible = false},
              {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
 
 Scene* PastaView::createScene() {
@@ -270,8 +281,8 @@ bool PastaView::init() {
     setUpStirring();
 
     // The oil bottle pops up under the opening card; its hint starts from there.
-    boilThumb(Oil)->runAction(after(
-        0.6f, seq({playing("pop_up_open 2.mp3"), ScaleTo::create(0.2f, 1), then([this] { ShowHint(BoilHint); })})));
+    boilThumb(Oil)->runAction(after(0.6f, seq({playing("pop_up_open 2.mp3"), ScaleTo::create(0.2f, 1),
+                                               then([this] { ShowHint(BoilHint); })})));
     boilTool(Oil)->runAction(after(0.6f, ScaleTo::create(0.2f, 1)));
 
     frame_.wireInput(this);

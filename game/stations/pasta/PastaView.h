@@ -72,7 +72,8 @@ class PastaView : public engine::Layer {
     enum BoilTool : int { Oil = 1, Salt, Water, Scoop };
     enum FryTool : int { Jug = 1, FrySalt = 7, SpoonTool1 = 10, SpoonTool2, Bottle1, Bottle2, Spatula };
 
-    // Hint steps: the spec'd boil and fry hints, and the three late steps that had none.
+    // Hint steps: the boil stage, the fry stage (also the second stir), the garnish, and the
+    // parked scoop into the pan.
     enum Hint : int { BoilHint = 1, FryHint = 4, GarnishHint = 5, ScoopToPanHint = 6 };
 
     static engine::Scene* createScene();
@@ -110,12 +111,14 @@ class PastaView : public engine::Layer {
         return fryTool >= 2 && fryTool <= 6 ? fryTool - 1 : fryTool == 8 || fryTool == 9 ? fryTool - 2 : 0;
     }
 
-    static constexpr std::array<engine::Vec2, 4> kBoilToolHomes{{{1052, 374}, {880, 416}, {942, 424}, {412, 198}}};
+    static constexpr std::array<engine::Vec2, 4> kBoilToolHomes{
+        {{1052, 374}, {880, 416}, {942, 424}, {412, 198}}};
     static constexpr std::array<const char*, 4> kBoilThumbPictures{
         {"DonutView_ToolThumb8.png", "DonutView_ToolThumb7.png", "BurgerView_ToolThumb6.png",
          "PastaView_BoilTool1.png"}};
     static constexpr std::array<const char*, 4> kBoilToolPictures{
-        {"DonutView_UseToo8.png", "DonutView_UseToo7.png", "BurgerView_UseTool6.png", "PastaView_BoilTool1.png"}};
+        {"DonutView_UseToo8.png", "DonutView_UseToo7.png", "BurgerView_UseTool6.png",
+         "PastaView_BoilTool1.png"}};
     static constexpr std::array<engine::Vec2, 14> kFryToolHomes{{{934, 426},
                                                                  {914, 398},
                                                                  {672, 446},

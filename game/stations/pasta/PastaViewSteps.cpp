@@ -47,12 +47,18 @@ constexpr Page kPages[] = {
      {toolSlot(2), toolSlot(3), toolSlot(4), standSlot(1), standSlot(2), standSlot(3)},
      {toolSlot(6), standSlot(4), standSlot(5), kNone, kNone},
      toolSlot(5)},
-    {6, {toolSlot(5), toolSlot(6), standSlot(4), standSlot(5), kNone, kNone}, {toolSlot(8), toolSlot(9), standSlot(6), standSlot(7), kNone}, toolSlot(7)},
+    {6,
+     {toolSlot(5), toolSlot(6), standSlot(4), standSlot(5), kNone, kNone},
+     {toolSlot(8), toolSlot(9), standSlot(6), standSlot(7), kNone},
+     toolSlot(7)},
     {9,
      {toolSlot(8), toolSlot(9), standSlot(6), standSlot(7), kNone, kNone},
      {toolSlot(10), toolSlot(12), toolSlot(13), P::Spoon1, P::Spoon2},
      toolSlot(11)},
-    {13, {toolSlot(10), toolSlot(11), toolSlot(12), toolSlot(13), P::Spoon1, P::Spoon2}, {kNone, kNone, kNone, kNone, kNone}, toolSlot(14)},
+    {13,
+     {toolSlot(10), toolSlot(11), toolSlot(12), toolSlot(13), P::Spoon1, P::Spoon2},
+     {kNone, kNone, kNone, kNone, kNone},
+     toolSlot(14)},
 };
 
 // What a bowl's return offers: the next tool, with the hint when no page turn brings it.
@@ -61,8 +67,9 @@ struct BowlReturn {
     bool hint;
     bool pop;
 };
-constexpr BowlReturn kBowlReturns[] = {{2, true, false}, {3, true, false}, {4, false, false}, {5, true, false},
-                                       {6, false, false}, {8, true, true},  {9, false, false}};
+constexpr BowlReturn kBowlReturns[] = {{2, true, false}, {3, true, false},  {4, false, false},
+                                       {5, true, false}, {6, false, false}, {8, true, true},
+                                       {9, false, false}};
 
 // Three shakes, each with its rattle at the bottom.
 Action* shakes() {
@@ -81,7 +88,9 @@ bool PastaView::probeMeets(const Node* item, const Node* target, Vec2 shift) {
 
 bool PastaView::onTouchBegan(Touch*, Event*) {
     // The arrow stands over the pot's left half, wherever the pot is now.
-    auto arrowAtPot = [this] { frame_.pointArrowAt(StationFrame::worldPosition(node(PotBack)) - Vec2{50, 0}); };
+    auto arrowAtPot = [this] {
+        frame_.pointArrowAt(StationFrame::worldPosition(node(PotBack)) - Vec2{50, 0});
+    };
     for (int i = 1; i <= 4; ++i) {
         if (frame_.canPick(boilThumb(i), true)) {
             TapSound();
@@ -241,8 +250,8 @@ void PastaView::pourOil() {
     Animation pouring;
     pouring.frames = {"DonutView_UseToo8_2.png", "DonutView_UseToo8_3.png"};
     pouring.delayPerFrame = 0.2f;
-    sprite(OilStream)
-        ->runAction(after(0.2f, seq({Show::create(), Repeat::create(Animate::create(pouring), 4), Hide::create()})));
+    sprite(OilStream)->runAction(
+        after(0.2f, seq({Show::create(), Repeat::create(Animate::create(pouring), 4), Hide::create()})));
     StationFrame::playSound("oil  pour.mp3");
     tool->runAction(after(3, seq({then([tool] { tool->setTexture("DonutView_UseToo8.png"); }),
                                   MoveBy::create(1.5f, {1200, 0})})));
@@ -269,8 +278,9 @@ void PastaView::shakeSalt(Sprite* shaker, ParticleSystem* salt, std::function<vo
     shaker->setPosition(720, 498);
     salt->resetSystem();
     shaker->runAction(shakes());
-    shaker->runAction(after(3, seq({then([shaker] { shaker->setTexture("DonutView_UseToo7.png"); }),
-                                    MoveBy::create(1.5f, {1200, 0}), gone ? then(std::move(gone)) : nullptr})));
+    shaker->runAction(
+        after(3, seq({then([shaker] { shaker->setTexture("DonutView_UseToo7.png"); }),
+                      MoveBy::create(1.5f, {1200, 0}), gone ? then(std::move(gone)) : nullptr})));
 }
 
 void PastaView::pourWater() {
@@ -316,7 +326,8 @@ void PastaView::tipRawPasta() {
     frame_.hideArrow();
     StationFrame::playSound("pour_seeds.mp3");
     for (int k = 1; k <= 10; ++k)
-        rawPasta(k)->runAction(after(0.2f * float(k), seq({MoveBy::create(0.7f, {-170, -70}), Hide::create()})));
+        rawPasta(k)->runAction(
+            after(0.2f * float(k), seq({MoveBy::create(0.7f, {-170, -70}), Hide::create()})));
     potContents(4)->runAction(after(0.3f, seq({ScaleTo::create(0, 1), FadeTo::create(3, 255)})));
     plateDrag = 0;
     // The empty plate goes back to its place and stays there, used up.
@@ -435,8 +446,8 @@ void PastaView::emptyBowl(int i) {
     pourIntoPan(PanContents1 + i - 1, Drop1 + (b - 1) * 8, BowlContents1 + b - 1);
 
     const BowlReturn& back = kBowlReturns[b - 1];
-    bowl->runAction(after(2, seq({RotateTo::create(0.2f, 0), MoveTo::create(0.2f, kFryToolHomes[size_t(i - 1)]),
-                                  then([this, back] {
+    bowl->runAction(after(2, seq({RotateTo::create(0.2f, 0),
+                                  MoveTo::create(0.2f, kFryToolHomes[size_t(i - 1)]), then([this, back] {
                                       fryTool(back.tool + 1)->setOpacity(255);
                                       if (back.pop) StationFrame::playSound("pop_up_open 2.mp3");
                                       if (back.hint) ShowHint(FryHint);
@@ -501,14 +512,14 @@ void PastaView::pourBottle(int i) {
     bottle->setPosition(first ? Vec2{798, 412} : Vec2{846, 416});
     panContents(i)->runAction(after(0.2f, ScaleTo::create(1, 1)));
     const char* upright = first ? "PastaView_FryUseTool11.png" : "PastaView_FryUseTool12.png";
-    bottle->runAction(after(2, seq({then([stream] { stream->setVisible(false); }),
-                                    MoveTo::create(0.2f, kFryToolHomes[size_t(i - 1)]),
-                                    then([this, i, bottle, first, upright] {
-                                        fryTool(i + 1)->setOpacity(255);
-                                        bottle->setTexture(upright);
-                                        // The second bottle's page turn brings the spatula's hint.
-                                        if (first) ShowHint(FryHint);
-                                    })})));
+    bottle->runAction(after(
+        2, seq({then([stream] { stream->setVisible(false); }),
+                MoveTo::create(0.2f, kFryToolHomes[size_t(i - 1)]), then([this, i, bottle, first, upright] {
+                    fryTool(i + 1)->setOpacity(255);
+                    bottle->setTexture(upright);
+                    // The second bottle's page turn brings the spatula's hint.
+                    if (first) ShowHint(FryHint);
+                })})));
     fryToolDrag = 0;
     if (!first) turnPage(i);
 }
@@ -550,8 +561,9 @@ void PastaView::finishFirstStir() {
     spatula->setOpacity(254);
     sprite(StirPicture)->setTexture("PastaView_FryPanMixAnim3.png");
     spatula->setPosition(kFryToolHomes[size_t(Spatula - 1)]);
-    sprite(GarnishBowl)->runAction(
-        after(0.2f, seq({ScaleTo::create(0.2f, 1), then([this] { ShowHint(GarnishHint); })})));
+    sprite(GarnishBowl)->runAction(after(0.2f, seq({ScaleTo::create(0.2f, 1), then([this] {
+                                                        ShowHint(GarnishHint);
+                                                    })})));
     fryToolDrag = 0;
 }
 
@@ -561,10 +573,10 @@ void PastaView::serveDish() {
     sprite(PastaInPan)->setTexture("PastaView_FryPanPastaMixAnim3.png");
     fryToolDrag = 0;
     spatula->runAction(after(0.3f, MoveBy::create(0.7f, {1500, 0})));
-    node(PanBack)->runAction(after(2, seq({MoveBy::create(2, {1700, 0}), then([this] {
-                                               frame_.hobCap()->setPosition(690, 230);
-                                           })})));
-    sprite(FinishedPasta)->runAction(after(3, seq({MoveTo::create(2, {694, 240}), playing("pop_up_open 2.mp3")})));
+    node(PanBack)->runAction(after(
+        2, seq({MoveBy::create(2, {1700, 0}), then([this] { frame_.hobCap()->setPosition(690, 230); })})));
+    sprite(FinishedPasta)
+        ->runAction(after(3, seq({MoveTo::create(2, {694, 240}), playing("pop_up_open 2.mp3")})));
     frame_.finishDish(4.5f, 3.0f);
 }
 
