@@ -33,6 +33,12 @@ TEST_F(PastaPlay, AtStartOnlyTheOilBottleIsPickableInAKitchenWithTheHobOff) {
     EXPECT_EQ(PastaEntry->getLocalZOrder(), 101);
     closeOpeningPopup();
     EXPECT_EQ(pickable(), Set{"oil"});
+    // A boil thumb still at scale 0 has an empty box: a touch where it will be picks nothing.
+    h->touchDown(P::kBoilToolHomes[1]);
+    h->step();
+    EXPECT_TRUE(dragging().empty());
+    h->touchUp(P::kBoilToolHomes[1]);
+    h->step();
 
     // Every boil thumb is at 255 from the start; the others are kept out of reach at scale 0.
     for (int i = 2; i <= 4; ++i) {
@@ -470,4 +476,27 @@ TEST_F(PastaPlay, NextOnLevelTwoLeadsToThePastaStation) {
     EXPECT_EQ(h->sceneClass(), "LoadingScreen");
     for (int k = 0; k < 20 && h->sceneClass() != "PastaView"; ++k) h->advance(0.5);
     EXPECT_EQ(h->sceneClass(), "PastaView");
+}
+
+// Where a boil thumb and a fry tool overlap and both are offered, one touch takes both, and the
+// boil tool is the one that moves.
+TEST_F(PastaPlay, ATouchOnABoilThumbOverAnOfferedFryToolTakesBothAndTheBoilToolMoves) {
+    closeOpeningPopup();
+    boil(P::Oil);
+    boil(P::Salt);
+    auto* jugThumb = view->fryTool(P::Jug);  // (934, 426), under the water jug's thumb at (942, 424)
+    jugThumb->setScale(1);
+    jugThumb->setOpacity(255);
+    const Vec2 both{938, 425};
+    h->touchDown(both);
+    h->step();
+    EXPECT_EQ(dragging(), (std::vector<std::string>{"water", "jug"}));
+    h->touchMove({300, 650});
+    h->step();
+    EXPECT_EQ(view->boilTool(P::Water)->getPosition(), Vec2(300, 700));
+    EXPECT_EQ(jugThumb->getPosition(), P::kFryToolHomes[0]);
+    h->touchUp({300, 650});
+    h->step();
+    EXPECT_TRUE(dragging().empty()) << "both drops are undone";
+    EXPECT_EQ(view->boilTool(P::Water)->getPosition(), P::kBoilToolHomes[2]);
 }
