@@ -124,33 +124,15 @@ class PastaPlay : public ::testing::Test {
         scoopIntoPan();
     }
 
-    // What a touch on each draggable item picks up right now, probed by real touches. Items out
-    // of reach (off screen or at scale 0) are not touched.
+    // What a touch on each draggable item picks up right now.
     Set pickable() {
-        struct Candidate {
-            std::string name;
-            const engine::Node* node;
-        };
-        std::vector<Candidate> candidates;
+        std::vector<station_play::Candidate> candidates;
         for (int i = 1; i <= 4; ++i) candidates.push_back({kBoilNames[i], view->boilThumb(i)});
         candidates.push_back({"plate", view->sprite(P::RawPastaPlate)});
         for (int i = 1; i <= 14; ++i) candidates.push_back({kFryNames[i], view->fryTool(i)});
         for (int s = 1; s <= 2; ++s) candidates.push_back({"spoon" + std::to_string(s), view->spoon(s)});
         candidates.push_back({"garnish", view->sprite(P::GarnishBowl)});
-
-        Set picked;
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (box.isEmpty() || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768) continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = dragging();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-        }
-        return picked;
+        return station_play::pickable(*h, candidates, [this] { return dragging(); });
     }
     std::vector<std::string> dragging() const {
         std::vector<std::string> d;

@@ -3,6 +3,11 @@
 // send the opening card away.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
@@ -45,6 +50,30 @@ inline void wiggle(engine::Harness& h, engine::Vec2 start, engine::Vec2 spot, in
         h.touchUp(spot);
         h.step();
     }
+}
+
+struct Candidate {
+    std::string name;
+    const engine::Node* node;
+};
+
+// What a touch on each candidate picks up right now, probed by real touches: `dragging` names
+// what a touch holds. Items out of reach (off screen or at scale 0) are not touched.
+inline std::set<std::string> pickable(engine::Harness& h, const std::vector<Candidate>& candidates,
+                                      const std::function<std::vector<std::string>()>& dragging) {
+    std::set<std::string> picked;
+    for (const Candidate& c : candidates) {
+        engine::Rect box = c.node->worldBoundingBox();
+        engine::Vec2 p = centre(c.node);
+        if (box.isEmpty() || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768) continue;
+        h.touchDown(p);
+        h.step();
+        std::vector<std::string> now = dragging();
+        h.touchUp(p);
+        h.step();
+        picked.insert(now.begin(), now.end());
+    }
+    return picked;
 }
 
 }  // namespace station_play
