@@ -212,4 +212,27 @@ TEST_F(BurgerPlay, AnItemMovedToAnotherParentFromItsOwnSequenceGoesOnWithIt) {
     EXPECT_EQ(item->getLocalZOrder(), 7);
     EXPECT_EQ(item->getPosition(), Vec2(550, 300));
     EXPECT_EQ(item->referenceCount(), 1u);
+TEST_F(BurgerPlay, AProbeTakenFromTheMiddleOfABox) {
+    auto* bowl = view->smallBowl(1);
+    engine::Rect box = bowl->worldBoundingBox();
+    EXPECT_EQ(StationFrame::probeFromCentre(bowl, {50, 50}), engine::Rect(box.getMidX(), box.getMidY(), 50, 50));
+    EXPECT_EQ(StationFrame::probeFromCentre(bowl, {100, 50}, {-100, 0}),
+              engine::Rect(box.getMidX() - 100, box.getMidY(), 100, 50));
+}
+
+TEST_F(BurgerPlay, PiecesFallOneAfterAnotherAndHide) {
+    view->frame().letFall(B::Piece1, 3, {0, -80});
+    auto* first = view->piece(1, 1);
+    auto* second = view->piece(1, 2);
+    const Vec2 start = first->getPosition();
+    h->advance(0.2 + 1.0 / 60);
+    EXPECT_EQ(first->getScaleX(), 1) << "out at once after 0.2 s";
+    EXPECT_EQ(second->getScaleX(), 0) << "the next waits its turn";
+    h->advance(0.2);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->getPosition(), start + Vec2(0, -80));
+    EXPECT_EQ(second->getScaleX(), 1);
+    h->advance(0.4);
+    EXPECT_FALSE(view->piece(1, 3)->isVisible());
+    EXPECT_EQ(view->piece(1, 4)->getScaleX(), 0) << "only the pieces asked for";
 }

@@ -326,3 +326,18 @@ void StationFrame::praise(Vec2 at, float delay, Voice voice) const {
     hint()->Particle(at, delay, false);
     if (voice == Voice::Spoken) hint()->appriciation();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Drop probes and falling pieces
+
+Rect StationFrame::probeFromCentre(const Node* node, Size size, Vec2 shift) {
+    Rect box = node->worldBoundingBox();
+    return {Vec2{box.getMidX(), box.getMidY()} + shift, size};
+}
+
+void StationFrame::letFall(int firstSlot, int count, Vec2 fall, float every, float seconds) const {
+    for (int k = 1; k <= count; ++k)
+        node(firstSlot + k - 1)
+            ->runAction(Sequence::create({DelayTime::create(every * float(k)), ScaleTo::create(0, 1),
+                                          MoveBy::create(seconds, fall), Hide::create()}));
+}

@@ -217,12 +217,19 @@ class StationFrame {
     static bool overlaps(const engine::Node* a, const engine::Node* b);
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
     static engine::Rect fullSizeBox(const engine::Node* node);
+    // A small `size` box whose lower-left corner is the middle of the node's box, moved by
+    // `shift`: the probe a station tests a dragged item with when its whole box would meet the
+    // target too early.
+    static engine::Rect probeFromCentre(const engine::Node* node, engine::Size size, engine::Vec2 shift = {});
     // A node's position in design space (hint and praise points).
     static engine::Vec2 worldPosition(const engine::Node* node);
     // The middle of the design space for the window's shape (the finale's place).
     static engine::Vec2 screenCentre();
     // Frames shown in turn forever.
     static void loopFrames(engine::Sprite* sprite, std::initializer_list<const char*> frames, float perFrame);
+    // Pieces poured from a bowl: `count` consecutive slots from `firstSlot`, piece k appearing
+    // at once after k * `every` s, falling by `fall` in `seconds` and hiding.
+    void letFall(int firstSlot, int count, engine::Vec2 fall, float every = 0.2f, float seconds = 0.2f) const;
 
     // --- hints and praise, in the station's HintStyle ---
     void showHand(const engine::Node* from, const engine::Node* to) const;
