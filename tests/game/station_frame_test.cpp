@@ -212,6 +212,8 @@ TEST_F(BurgerPlay, AnItemMovedToAnotherParentFromItsOwnSequenceGoesOnWithIt) {
     EXPECT_EQ(item->getLocalZOrder(), 7);
     EXPECT_EQ(item->getPosition(), Vec2(550, 300));
     EXPECT_EQ(item->referenceCount(), 1u);
+}
+
 TEST_F(BurgerPlay, AProbeTakenFromTheMiddleOfABox) {
     auto* bowl = view->smallBowl(1);
     engine::Rect box = bowl->worldBoundingBox();
