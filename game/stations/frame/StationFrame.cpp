@@ -120,26 +120,29 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
+    auto lift = [this, ended](Touch* t, Event* e) {
+        location_ = toStationSpace(t);
+        ended(t, e);
+        // Layout aid: tap a spot and paste the line into a table.
+        engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", location_.x, location_.y);
+    };
     installSceneInput(station_,
                       {.began =
                            [this, began](Touch* t, Event* e) {
+                               if (fingerHeld_) return true;
                                location_ = toStationSpace(t);
                                began(t, e);
                                return true;  // a station claims every touch
                            },
                        .moved =
                            [this, moved](Touch* t, Event* e) {
+                               if (fingerHeld_) return;
                                location_ = toStationSpace(t);
                                moved(t, e);
                            },
-                       .ended =
-                           [this, ended](Touch* t, Event* e) {
-                               location_ = toStationSpace(t);
-                               ended(t, e);
-                               // Layout aid: tap a spot and paste the line into a table.
-                               engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", location_.x, location_.y);
-                           },
-                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); }});
+                       .ended = lift,
+                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); },
+                       .cancelled = input_.cancelIsLift ? std::function<void(Touch*, Event*)>(lift) : nullptr});
 }
 
 Vec2 StationFrame::toStationSpace(Touch* t) const {
@@ -218,6 +221,12 @@ void StationFrame::holdTouch(float seconds) {
     timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([] {
                                            Director::instance().getEventDispatcher().setEnabled(true);
                                        })}));
+}
+
+void StationFrame::holdTouchKeepingFinger(float seconds) {
+    fingerHeld_ = true;
+    Node* timer = input_.holdOn == HoldOn::Layer ? static_cast<Node*>(station_) : backdrop_;
+    timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([this] { fingerHeld_ = false; })}));
 }
 
 bool StationFrame::locked() const {
