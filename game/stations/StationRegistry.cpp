@@ -2,6 +2,7 @@
 
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
+#include "stations/icecream/IceCreamView.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     nullptr,  // 3 PastaView
     nullptr,  // 4 PizzaView
     nullptr,  // 5 PanCakeView
-    nullptr,  // 6 IceCreamView
+    &IceCreamView::createScene,  // 6 IceCreamView
     nullptr,  // 7 PopcornView
 };
 
