@@ -15,6 +15,7 @@ using namespace steps;
 namespace {
 
 constexpr float kAway = 1500;  // used tools leave to the right (tool 5 to the left)
+constexpr int kScoopSlide = 1;  // tag of the full scoop's settling slide
 
 // Two pictures in turn, `times` times: a stream that pours for a while, a mixer that whirs.
 Action* pouring(const char* first, const char* second, int times, float perFrame = 0.2f) {
@@ -153,6 +154,8 @@ void IceCreamView::onTouchEnded(Touch*, Event*) {
             scoop->setPosition(kScoopWaits);
             ShowHint(10);
         } else {
+            // Let go while it was still settling: it rests where a full scoop rests.
+            scoop->stopAllActionsByTag(kScoopSlide);
             scoop->setPosition(kFullScoopRests);
             frame_.pointArrowAt(sprite(Plate));
         }
@@ -564,7 +567,9 @@ void IceCreamView::fillScoop() {
     frame_.pointArrowAt(sprite(Plate));
     scoop->setPosition(kScoopPositions[size_t(n - 1)]);
     scoop->setOpacity(254);
-    scoop->runAction(MoveBy::create(0.3f, {-70, 0}));
+    Action* slide = MoveBy::create(0.3f, {-70, 0});
+    slide->setTag(kScoopSlide);
+    scoop->runAction(slide);
     scoop->runAction(after(0.2f, then([this, scoop, n] {
                                scoop->setTexture("IceCreamView_ToolThumb5_1.png");
                                scoopMark(n)->setVisible(true);
