@@ -146,6 +146,11 @@ class IceCreamPlay : public ::testing::Test {
         dragFromTo(centre(view->node(I::FrozenBowl)), at(view->node(I::BigBowl)));
         h->advance(2.2);
     }
+    // The finger down on the scoop and over the big bowl, where it fills; it stays down.
+    void takeScoopToTheBowl() {
+        h->touchDown(centre(view->sprite(I::Scoop)));
+        h->touchMove(at(view->node(I::BigBowl)));
+    }
     // One continuous drag: over the big bowl (fill), on to the next ball's place, where the
     // moves serve once the scoop has settled. Returns the game time of the serve (or -1).
     double scoopBall(int n, double rest = 1.1) {

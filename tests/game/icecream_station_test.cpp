@@ -360,10 +360,7 @@ TEST_F(IceCreamPlay, TheFreezerCycleFreezesTheBowlAndTheHandNeverPulsesTwice) {
 TEST_F(IceCreamPlay, OneDragFillsTheScoopAndServesTheBall) {
     playToScoops();
     auto* scoop = view->sprite(I::Scoop);
-    h->touchDown(centre(scoop));
-    h->step();
-    h->touchMove(at(view->node(I::BigBowl)));
-    h->step();
+    takeScoopToTheBowl();
     ASSERT_EQ(scoop->getOpacity(), 254) << "filled";
     EXPECT_EQ(view->scoopDrag, 1);
     // Held for 0.7 s: the moves wait, and no new touch reaches the station.
@@ -391,10 +388,7 @@ TEST_F(IceCreamPlay, OneDragFillsTheScoopAndServesTheBall) {
 TEST_F(IceCreamPlay, AFingerLiftedDuringTheHoldReleasesTheScoop) {
     playToScoops();
     auto* scoop = view->sprite(I::Scoop);
-    h->touchDown(centre(scoop));
-    h->step();
-    h->touchMove(at(view->node(I::BigBowl)));
-    h->step();
+    takeScoopToTheBowl();
     ASSERT_EQ(scoop->getOpacity(), 254);
     h->touchUp(at(view->node(I::BigBowl)));
     h->step();

@@ -4,6 +4,7 @@
 // and served as three scoops on a plate.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -142,8 +143,8 @@ class IceCreamView : public engine::Layer {
     void dragFrozenBowl();
     void dragScoop();
 
-    void pourIntoSmallBowl(int i);
-    void pourTool4();
+    void pourTool1();
+    void pourCream(int i, const engine::Node* into, engine::Sprite* grows, std::function<void()> next);
     void pourTool5();
     void pourIntoBigBowl(int i);
     void runMixer();

@@ -185,11 +185,19 @@ void IceCreamView::dragTool() {
     toolDrag = 0;
     switch (i) {
         case 1:
+            pourTool1();
+            break;
         case 2:
-            pourIntoSmallBowl(i);
+            pourCream(2, node(SmallBowl), sprite(SmallBowlContents2), [this] {
+                tool(3)->setOpacity(255);
+                ShowHint(1);
+            });
             break;
         case 4:
-            pourTool4();
+            pourCream(4, node(PanBack), panContents(1), [this] {
+                node(SmallBowl)->setOpacity(255);
+                ShowHint(3);
+            });
             break;
         case 5:
             pourTool5();
@@ -206,60 +214,40 @@ void IceCreamView::dragTool() {
     }
 }
 
-void IceCreamView::pourIntoSmallBowl(int i) {
-    Sprite* t = tool(i);
-    Vec2 bowl = at(node(SmallBowl));
+void IceCreamView::pourTool1() {
+    Sprite* t = tool(1);
     t->setOpacity(254);
-    if (i == 1) {
-        t->setTexture("IceCreamView_ToolThumb1_2.png");
-        t->setPosition(764, 388);
-        sprite(Stream1)->setVisible(true);
-        StationFrame::playSound("flour pour.mp3");
-        sprite(SmallBowlContents1)->runAction(after(0.2f, ScaleTo::create(1, 1)));
-        frame_.praise(bowl, 1.0f, StationFrame::Voice::Silent);
-        t->runAction(after(2, seq({then([this, t] {
-                                       sprite(Stream1)->setVisible(false);
-                                       t->setTexture(kTools[0].held);
-                                   }),
-                                   MoveBy::create(1, {kAway, 0}), then([this] {
-                                       tool(2)->setOpacity(255);
-                                       ShowHint(1);
-                                   })})));
-        return;
-    }
-    frame_.hideArrow();
-    t->setTexture("DonutView_UseToo5_1.png");
-    t->setPosition(778, 568);
-    frame_.praise(bowl, 1.0f, StationFrame::Voice::Silent);
-    sprite(SmallBowlContents2)->runAction(after(0.2f, ScaleTo::create(1, 1)));
-    Sprite* stream = sprite(Stream2);
-    stream->runAction(after(0.2f, seq({Show::create(), pouring("DonutView_UseToo5_3.png", "DonutView_UseToo5_2.png", 4),
-                                       Hide::create()})));
-    StationFrame::playSound("oil  pour.mp3");
-    t->runAction(after(3, seq({then([t] { t->setTexture("DonutView_UseToo5.png"); }), MoveBy::create(1, {kAway, 0}),
-                               then([this] {
-                                   tool(3)->setOpacity(255);
+    t->setTexture("IceCreamView_ToolThumb1_2.png");
+    t->setPosition(764, 388);
+    sprite(Stream1)->setVisible(true);
+    StationFrame::playSound("flour pour.mp3");
+    sprite(SmallBowlContents1)->runAction(after(0.2f, ScaleTo::create(1, 1)));
+    frame_.praise(at(node(SmallBowl)), 1.0f, StationFrame::Voice::Silent);
+    t->runAction(after(2, seq({then([this, t] {
+                                   sprite(Stream1)->setVisible(false);
+                                   t->setTexture(kTools[0].held);
+                               }),
+                               MoveBy::create(1, {kAway, 0}), then([this] {
+                                   tool(2)->setOpacity(255);
                                    ShowHint(1);
                                })})));
 }
 
-// As the second pour into the small bowl, into the pan.
-void IceCreamView::pourTool4() {
-    Sprite* t = tool(4);
+// The cream carton (tools 2 and 4): tipped over its target, a stream, then away; `next`
+// offers what follows.
+void IceCreamView::pourCream(int i, const Node* into, Sprite* grows, std::function<void()> next) {
+    Sprite* t = tool(i);
     frame_.hideArrow();
     t->setOpacity(254);
     t->setTexture("DonutView_UseToo5_1.png");
     t->setPosition(778, 568);
-    frame_.praise(at(node(PanBack)), 1.0f, StationFrame::Voice::Silent);
-    panContents(1)->runAction(after(0.2f, ScaleTo::create(1, 1)));
+    frame_.praise(at(into), 1.0f, StationFrame::Voice::Silent);
+    grows->runAction(after(0.2f, ScaleTo::create(1, 1)));
     sprite(Stream2)->runAction(after(
         0.2f, seq({Show::create(), pouring("DonutView_UseToo5_3.png", "DonutView_UseToo5_2.png", 4), Hide::create()})));
     StationFrame::playSound("oil  pour.mp3");
     t->runAction(after(3, seq({then([t] { t->setTexture("DonutView_UseToo5.png"); }), MoveBy::create(1, {kAway, 0}),
-                               then([this] {
-                                   node(SmallBowl)->setOpacity(255);
-                                   ShowHint(3);
-                               })})));
+                               then(std::move(next))})));
 }
 
 void IceCreamView::pourTool5() {
