@@ -3,6 +3,7 @@
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
+#include "stations/icecream/IceCreamView.h"
 #include "stations/pasta/PastaView.h"
 #include "stations/popcorn/PopcornView.h"
 
@@ -16,7 +17,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &PastaView::createScene,    // 3 PastaView
     nullptr,                    // 4 PizzaView
     nullptr,                    // 5 PanCakeView
-    nullptr,                    // 6 IceCreamView
+    &IceCreamView::createScene, // 6 IceCreamView
     &PopcornView::createScene,  // 7 PopcornView
 };
 

@@ -8,6 +8,7 @@
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
 
@@ -237,4 +238,82 @@ TEST_F(BurgerPlay, PiecesFallOneAfterAnotherAndHide) {
     h->advance(0.4);
     EXPECT_FALSE(view->piece(1, 3)->isVisible());
     EXPECT_EQ(view->piece(1, 4)->getScaleX(), 0) << "only the pieces asked for";
+}
+
+namespace {
+
+// A bare station that counts what reaches its handlers.
+class CountingStation : public engine::Layer {
+  public:
+    explicit CountingStation(bool cancelIsLift)
+        : frame(this, {.hint = &IceCreamView_Hint, .menu = &IceCreamSetting, .popup = &IceCreamEntry},
+                {}, {}, {.holdOn = HoldOn::Layer, .cancelIsLift = cancelIsLift}) {}
+    bool init() override {
+        if (!Layer::init()) return false;
+        frame.buildBackdrop();
+        frame.wireInput(this);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch*, engine::Event*) { return ++began, true; }
+    void onTouchMoved(engine::Touch*, engine::Event*) { ++moved; }
+    void onTouchEnded(engine::Touch*, engine::Event*) { ++ended; }
+    void onKeyReleased(engine::KeyCode, engine::Event*) {}
+
+    StationFrame frame;
+    int began = 0, moved = 0, ended = 0;
+};
+
+class FrameHolds : public ::testing::Test {
+  protected:
+    void start(bool cancelIsLift) {
+        engine::Harness::Options o;
+        o.assetsDir = BRIMBEL_ASSET_DIR;
+        h = std::make_unique<engine::Harness>(o);
+        station = engine::makeNode<CountingStation>(cancelIsLift);
+        auto* scene = engine::Scene::create();
+        scene->addChild(station);
+        Director::instance().runWithScene(scene);
+        h->step();
+    }
+    std::unique_ptr<engine::Harness> h;
+    CountingStation* station = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameHolds, AHoldKeepingTheFingerLetsItsMovesWaitAndCarryOnAfter) {
+    start(false);
+    h->touchDown({700, 400});
+    station->frame.holdTouchKeepingFinger(0.5f);
+    EXPECT_TRUE(Director::instance().getEventDispatcher().isEnabled());
+    for (int k = 0; k < 25; ++k) h->touchMove({700, 400 + float(k)});  // a frame each
+    EXPECT_EQ(station->moved, 0) << "moves wait while it holds";
+    h->advance(0.1);
+    h->touchMove({710, 420});
+    EXPECT_EQ(station->moved, 1) << "the same finger carries on";
+    h->touchUp({710, 420});
+    EXPECT_EQ(station->ended, 1);
+
+    // A lift during the hold is a lift; a new touch during it reaches nothing.
+    h->touchDown({700, 400});
+    station->frame.holdTouchKeepingFinger(0.5f);
+    h->touchUp({700, 400});
+    EXPECT_EQ(station->ended, 2);
+    h->tap({600, 300});
+    EXPECT_EQ(station->began, 2);
+    h->advance(0.5);
+    h->tap({600, 300});
+    EXPECT_EQ(station->began, 3);
+}
+
+TEST_F(FrameHolds, ACancelledTouchEndsAsALiftWhereTheStationAsksForIt) {
+    for (bool asLift : {false, true}) {
+        SCOPED_TRACE(asLift);
+        start(asLift);
+        h->touchDown({700, 400});
+        Director::instance().getEventDispatcher().setEnabled(false);  // switched off mid-drag
+        h->touchMove({710, 400});
+        EXPECT_EQ(station->ended, asLift ? 1 : 0);
+        h.reset();
+    }
 }

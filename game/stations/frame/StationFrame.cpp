@@ -120,29 +120,31 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
-    // While the gate is closed no handler runs, but the touch is claimed all the same.
+    // While the gate is closed no handler runs, but the touch is claimed all the same. During a
+    // hold that keeps the finger down, its moves wait and a new touch is ignored; its lift is a lift.
+    auto lift = [this, ended](Touch* t, Event* e) {
+        if (locked()) return;
+        location_ = toStationSpace(t);
+        ended(t, e);
+        if (input_.positionLog) input_.positionLog(location_);
+    };
     installSceneInput(station_,
                       {.began =
                            [this, began](Touch* t, Event* e) {
-                               if (locked()) return true;
+                               if (locked() || fingerHeld_) return true;
                                location_ = toStationSpace(t);
                                began(t, e);
                                return true;  // a station claims every touch
                            },
                        .moved =
                            [this, moved](Touch* t, Event* e) {
-                               if (locked()) return;
+                               if (locked() || fingerHeld_) return;
                                location_ = toStationSpace(t);
                                moved(t, e);
                            },
-                       .ended =
-                           [this, ended](Touch* t, Event* e) {
-                               if (locked()) return;
-                               location_ = toStationSpace(t);
-                               ended(t, e);
-                               if (input_.positionLog) input_.positionLog(location_);
-                           },
-                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); }});
+                       .ended = lift,
+                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); },
+                       .cancelled = input_.cancelIsLift ? std::function<void(Touch*, Event*)>(lift) : nullptr});
 }
 
 Vec2 StationFrame::toStationSpace(Touch* t) const {
@@ -232,6 +234,12 @@ void StationFrame::holdTouch(float seconds) {
     timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([] {
                                            Director::instance().getEventDispatcher().setEnabled(true);
                                        })}));
+}
+
+void StationFrame::holdTouchKeepingFinger(float seconds) {
+    fingerHeld_ = true;
+    Node* timer = input_.holdOn == HoldOn::Layer ? static_cast<Node*>(station_) : backdrop_;
+    timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([this] { fingerHeld_ = false; })}));
 }
 
 bool StationFrame::locked() const {

@@ -103,6 +103,9 @@ struct InputStyle {
     // line instead (an empty function writes none).
     std::function<void(engine::Vec2)> positionLog = defaultPositionLog;
     static void defaultPositionLog(engine::Vec2 at);
+    // A touch the dispatcher cancels (switched off mid-drag, the window lost) ends as a lift,
+    // so no drag flag outlives its finger.
+    bool cancelIsLift = false;
 };
 
 enum class ObjectKind : uint8_t { Sprite, Container, Emitter };
@@ -258,6 +261,11 @@ class StationFrame {
     // --- input holds and the end ---
     // Blocks every touch for `seconds`, timed on the backdrop or the layer (InputStyle).
     void holdTouch(float seconds);
+    // The same hold for the station, except that the finger already down keeps its touch: its
+    // moves do nothing until the time is up and then carry on, and lifting it meanwhile is an
+    // ordinary lift. (The dispatcher's switch would cancel that touch for good.)
+    void holdTouchKeepingFinger(float seconds);
+    bool fingerHeld() const { return fingerHeld_; }
     // Keeps the gate of InputGate::WhileBackdropBusy closed for `seconds`.
     void lockFor(float seconds) const;
     // The dish is done: PopupType 2 and a new popup over everything (z 101).
@@ -282,6 +290,7 @@ class StationFrame {
     InputStyle input_;
     std::span<engine::Node*> slots_;
     engine::Vec2 location_;
+    bool fingerHeld_ = false;
     engine::Sprite* backdrop_ = nullptr;
     engine::Sprite* hobCap_ = nullptr;
     engine::Sprite* hobFire_ = nullptr;
