@@ -2,6 +2,7 @@
 
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
+#include "stations/pancake/PanCakeView.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     nullptr,  // 2 DonutView
     nullptr,  // 3 PastaView
     nullptr,  // 4 PizzaView
-    nullptr,  // 5 PanCakeView
+    &PanCakeView::createScene,  // 5 PanCakeView
     nullptr,  // 6 IceCreamView
     nullptr,  // 7 PopcornView
 };
