@@ -36,6 +36,7 @@ TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     const ProcessRun r = brimbel("--headless --autoplay all");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: done; level 1 in "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" level 5 in "), std::string::npos) << r.output;
 }
 
 TEST(PlayModes, MonkeyRunEndsWithNothingBroken) {
