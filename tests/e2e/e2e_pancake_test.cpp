@@ -9,21 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
 
 struct Effect {
     double t;
@@ -77,15 +71,15 @@ class PancakeLevel : public ::testing::Test {
 TEST_F(PancakeLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     ASSERT_EQ(play(), 0) << std::ifstream(work / "err.txt").rdbuf();
 
-    const json start = readJson(work / "pancake_start.json");
+    const json start = e2e::readJson(work / "pancake_start.json");
     EXPECT_EQ(start["scene"], "PanCakeView");
     EXPECT_EQ(start["state"]["whichLevel"], 5);
     EXPECT_EQ(start["state"]["PopupType"], 1);
     EXPECT_EQ(shown(start, "Comman_DustbinFront.png"), 0) << "this kitchen has no dustbin";
 
-    const json before = readJson(work / "pancake_before_popup.json");
+    const json before = e2e::readJson(work / "pancake_before_popup.json");
     EXPECT_EQ(before["state"]["PopupType"], 1) << "the popup waits 2 s after the plate is served";
-    const json end = readJson(work / "pancake_end.json");
+    const json end = e2e::readJson(work / "pancake_end.json");
     EXPECT_EQ(end["scene"], "PanCakeView");
     EXPECT_EQ(end["state"]["PopupType"], 2);
 
@@ -130,33 +124,18 @@ TEST_F(PancakeLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     EXPECT_TRUE(logLines(end, "Vec2(POSX*").empty());
 
     // The popup led to the decoration of dish 5, and its photo to the level-complete panel.
-    const json deco = readJson(work / "decoration.json");
+    const json deco = e2e::readJson(work / "decoration.json");
     EXPECT_EQ(deco["scene"], "DecorationView");
     EXPECT_EQ(deco["state"]["DecorationViewNo"], 5);
     EXPECT_GE(shown(deco, "DV5_UseItem5_1.png"), 1);
-    const json done = readJson(work / "level_complete.json");
+    const json done = e2e::readJson(work / "level_complete.json");
     EXPECT_EQ(done["state"]["PopupType"], 4);
     EXPECT_GE(shown(done, "LevelCompleteNextBtn.png"), 1);
     EXPECT_GE(shown(done, "LevelCompleteStar1.png"), 1);
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png"));
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
-    }
-    EXPECT_EQ(shots, 16);
+    EXPECT_EQ(e2e::checkShots(work), 16);
 }
 
 }  // namespace
