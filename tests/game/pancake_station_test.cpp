@@ -470,3 +470,23 @@ TEST_F(PancakePlay, AStationEnteredWithTouchesSwitchedOffStillPlays) {
     h->advance(1.5);
     EXPECT_EQ(h->sceneClass(), "PanCakeView") << "no back key while cooking";
 }
+
+// The menu can leave the station in the middle of a pour: its looping sound goes with it.
+TEST_F(PancakePlay, LeavingWhileTheSugarPoursStopsItsLoopingSound) {
+    closeOpeningPopup();
+    addIngredient(P::kEgg);
+    ASSERT_TRUE(advanceUntil([&] { return toolOffered(); }));
+    dragFromTo(centre(view->thumb(P::kSugar)), bowl());
+    h->advance(1.0);
+    int loop = 0;
+    for (const auto& e : engine::EventLog::instance().events())
+        if (e.type == "effect" && e.fields.value("file", "") == "flourPouring.mp3" && e.fields.value("loop", false))
+            loop = e.fields.value("id", 0);
+    ASSERT_NE(loop, 0);
+    Director::instance().replaceScene(engine::Scene::create());
+    h->step(2);
+    bool stopped = false;
+    for (const auto& e : engine::EventLog::instance().events())
+        stopped |= e.type == "effect" && e.fields.value("action", "") == "stop" && e.fields.value("id", 0) == loop;
+    EXPECT_TRUE(stopped);
+}

@@ -204,6 +204,12 @@ bool PanCakeView::init() {
     return true;
 }
 
+void PanCakeView::onExit() {
+    for (int id : loops_) StationFrame::stopSound(id);
+    loops_.clear();
+    Layer::onExit();
+}
+
 Sprite* PanCakeView::sprite(int slot) const {
     return frame_.sprite(slot);
 }

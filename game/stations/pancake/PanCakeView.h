@@ -9,6 +9,7 @@
 // rectangles; for the mixer, ladle and spatula the proxy sits at the tool's working end.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -99,6 +100,8 @@ class PanCakeView : public engine::Layer {
 
     static engine::Scene* createScene();
     bool init() override;
+    // Leaving mid-pour (the menu's Levels) must not leave a pouring or frying sound looping on.
+    void onExit() override;
 
     void ToolOpen();
     void ToolEffect(float);
@@ -160,6 +163,8 @@ class PanCakeView : public engine::Layer {
     void flipDone();
     void serve();
 
+    // A looping effect the station stops itself if it leaves while it plays.
+    void keepLoop(int id) { loops_.push_back(id); }
     void releaseTool();
     // Every failed drop: the item slides back, then its hint comes again.
     void releaseItem(engine::Node* item, engine::Vec2 home, engine::Vec2 hintTo, const char* picture = nullptr);
@@ -167,4 +172,5 @@ class PanCakeView : public engine::Layer {
     StationFrame frame_;
     CountedMotion stirring_{mixCount};
     std::array<engine::Node*, kSlotCount> objects_{};
+    std::vector<int> loops_;
 };
