@@ -4,23 +4,23 @@
 //
 //   build/<dir>/bench/bench_pancake --benchmark_counters_tabular=true
 //
-// The "ratio" counter of the scene build is its time over the bare decode (StationBench.h).
-#include "StationBench.h"
+// The "ratio" counter of the scene build is its time over the bare decode (station_scene_bench.h).
+#include "station_scene_bench.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Director.h"
 #include "screens/PopupEntry.h"
-#include "stations/frame/PourStream.h"
+#include "stations/frame/KitchenTools.h"
 #include "stations/pancake/PanCakeView.h"
 
 namespace {
 
-using Bench = StationBench<PanCakeView, 5>;
+constexpr int kLevel = 5;
 
 void BM_DecodePicturesAlone(benchmark::State& state) {
-    Bench::decodePicturesAlone(state);
+    station_bench::decodePicturesAlone(state, &PanCakeView::createScene, kLevel);
 }
 void BM_CreateSceneCold(benchmark::State& state) {
-    Bench::createSceneCold(state);
+    station_bench::createSceneCold(state, &PanCakeView::createScene, kLevel);
 }
 
 void drawFrames(benchmark::State& state, bool cooking) {
@@ -29,7 +29,7 @@ void drawFrames(benchmark::State& state, bool cooking) {
     o.softwareRenderer = true;
     engine::Harness h(o);
     resetGameState();
-    whichLevel = 5;
+    whichLevel = kLevel;
     engine::Director::instance().runWithScene(PanCakeView::createScene());
     h.step();
     auto* view = dynamic_cast<PanCakeView*>(h.findByClass("PanCakeView"));
@@ -47,7 +47,7 @@ void drawFrames(benchmark::State& state, bool cooking) {
         view->sprite(P::RawPancake)->setScale(1);
         view->sprite(P::CookedPancake)->setOpacity(160);
         view->fireParticles()->resetSystem();
-        PourStream::start(view->sprite(P::BatterStream), "PC_LiqAnim_%d.png", 0.1f);
+        kitchen::startStream(view->sprite(P::BatterStream), "PC_LiqAnim_%d.png", 0.1f);
     }
     h.advance(1.0);  // particles fill up
     for (auto _ : state) h.step();

@@ -2,6 +2,7 @@
 
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
+#include "stations/donut/DonutView.h"
 #include "stations/pancake/PanCakeView.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // its createScene (and including its header above).
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
     &BurgerView::createScene,  // 1 BurgerView
-    nullptr,  // 2 DonutView
+    &DonutView::createScene,  // 2 DonutView
     nullptr,  // 3 PastaView
     nullptr,  // 4 PizzaView
     &PanCakeView::createScene,  // 5 PanCakeView

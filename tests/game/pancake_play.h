@@ -1,62 +1,27 @@
 #pragma once
 // Plays the pancake station in the harness by touch alone, one step at a time, so each test can
 // stop where the behaviour it checks begins.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "common/Hand_Indication.h"
-#include "engine/core/EventLog.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/Harness.h"
-#include "engine/ui/Button.h"
+#include "station_play.h"
 #include "stations/pancake/PanCakeView.h"
 
-class PancakePlay : public ::testing::Test {
+class PancakePlay : public StationPlay<PanCakeView> {
   protected:
-    using Vec2 = engine::Vec2;
     using P = PanCakeView;
 
-    void SetUp() override {
-        engine::Harness::Options o;
-        o.assetsDir = BRIMBEL_ASSET_DIR;
-        h = std::make_unique<engine::Harness>(o);
-        resetGameState();
-        whichLevel = 5;
-        engine::Director::instance().runWithScene(PanCakeView::createScene());
-        h->step();
-        view = dynamic_cast<PanCakeView*>(h->findByClass("PanCakeView"));
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { h.reset(); }
+    PancakePlay() : StationPlay("PanCakeView", 5) {}
+    std::vector<std::string> dragging() const override { return held(); }
 
-    static Vec2 centre(const engine::Node* n) {
-        engine::Rect r = n->worldBoundingBox();
-        return {r.getMidX(), r.getMidY()};
-    }
     static Vec2 at(const engine::Node* n) { return StationFrame::worldPosition(n); }
     Vec2 bowl() const { return at(view->node(P::BowlBack)); }
     bool locked() const { return view->frame().locked(); }
-
-    // The opening card grows in at 1.5 s; its go button fades it away.
-    void closeOpeningPopup() {
-        h->advance(1.9);
-        auto* go = h->findFirst([](engine::Node* n) {
-            auto* b = dynamic_cast<engine::Button*>(n);
-            return b && b->getNormalFile() == "Decorate_PopupYesBtn.png";
-        });
-        ASSERT_NE(go, nullptr);
-        h->tap(centre(go));
-        h->advance(1.0);
-    }
 
     // Advances frame by frame until `ready` holds (at most `limit` s); false when it never did.
     bool advanceUntil(const std::function<bool()>& ready, double limit = 12) {
@@ -72,18 +37,18 @@ class PancakePlay : public ::testing::Test {
         return t->getOpacity() == 255 && t->isVisible() && t->getScaleX() > 0.9f && !locked();
     }
 
-    // Drags with one move a frame from `from` to `to`, lifting there unless `lift` is false.
-    // Returns the game time of the frame in which the held item was taken (dropped on its
+    // Drags with one move a frame from `from` to `to`, lifting there unless `lift` is false
+    // (the common fixture's drag, with a finger that can stay down). Returns the game time of the frame in which the held item was taken (dropped on its
     // target while the finger was down), or -1 when it never was.
     double dragFromTo(Vec2 from, Vec2 to, int moves = 12, bool lift = true) {
         double taken = -1;
         h->touchDown(from);
         h->step();
-        const bool picked = !held().empty();
+        const bool picked = !dragging().empty();
         for (int k = 1; k <= moves; ++k) {
             h->touchMove(from + (to - from) * (float(k) / float(moves)));
             h->step();
-            if (picked && taken < 0 && held().empty()) taken = h->time();
+            if (picked && taken < 0 && dragging().empty()) taken = h->time();
         }
         if (lift) {
             h->touchUp(to);
@@ -232,28 +197,16 @@ class PancakePlay : public ::testing::Test {
     }
     Vec2 handStart() const { return PanCakeView_Hint->hand->getPosition(); }
 
-    // Effects played since start, with their times.
-    struct Played {
-        double t;
-        std::string file;
-        bool loop;
-    };
-    static std::vector<Played> effects() {
-        std::vector<Played> out;
-        for (const auto& e : engine::EventLog::instance().events())
-            if (e.type == "effect" && e.fields.contains("file"))
-                out.push_back({e.t, e.fields["file"].get<std::string>(), e.fields.value("loop", false)});
-        return out;
-    }
-    static int timesPlayed(const std::string& file, double since = -1) {
+    using StationPlay::timesPlayed;
+    static int timesPlayed(const std::string& file, double since) {
         int n = 0;
-        for (const Played& p : effects()) n += p.file == file && p.t >= since;
+        for (const Effect& e : effects()) n += e.action == "play" && e.file == file && e.t >= since;
         return n;
     }
     static double lastStopAll() {
         double t = -1;
-        for (const auto& e : engine::EventLog::instance().events())
-            if (e.type == "effect" && e.fields.value("action", "") == "stopAll") t = e.t;
+        for (const Effect& e : effects())
+            if (e.action == "stopAll") t = e.t;
         return t;
     }
     int positionLines(const std::string& what) const {
@@ -261,7 +214,4 @@ class PancakePlay : public ::testing::Test {
         for (const std::string& l : h->logLines()) n += l.find(what) != std::string::npos;
         return n;
     }
-
-    std::unique_ptr<engine::Harness> h;
-    PanCakeView* view = nullptr;
 };

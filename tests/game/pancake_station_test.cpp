@@ -291,8 +291,8 @@ TEST_F(PancakePlay, EachPourerPoursFromItsPlaceWithItsStreamAndLoopingSound) {
         EXPECT_EQ(tool->getRotation(), p.angle);
         EXPECT_EQ(tool->getFileName(), p.pouringPicture);
         auto looped = [&] {
-            for (const Played& e : effects())
-                if (e.t >= dropped && e.file == p.sound && e.loop) return true;
+            for (const Effect& e : effects())
+                if (e.action == "play" && e.t >= dropped && e.file == p.sound && e.loop) return true;
             return false;
         };
         EXPECT_TRUE(looped());
@@ -375,8 +375,8 @@ TEST_F(PancakePlay, StirringEndsAtThe233rdMoveOverTheBowlAndPausesWhenLiftedAway
 
     // However fast the mixer went, its sound never restarted within 0.8 s.
     std::vector<double> mixes;
-    for (const Played& p : effects())
-        if (p.file == "mix.mp3") mixes.push_back(p.t);
+    for (const Effect& e : effects())
+        if (e.action == "play" && e.file == "mix.mp3") mixes.push_back(e.t);
     ASSERT_GE(mixes.size(), 2u);
     for (size_t k = 1; k < mixes.size(); ++k) EXPECT_GE(mixes[k] - mixes[k - 1], 0.8 - 1e-6);
 }
@@ -479,14 +479,12 @@ TEST_F(PancakePlay, LeavingWhileTheSugarPoursStopsItsLoopingSound) {
     dragFromTo(centre(view->thumb(P::kSugar)), bowl());
     h->advance(1.0);
     int loop = 0;
-    for (const auto& e : engine::EventLog::instance().events())
-        if (e.type == "effect" && e.fields.value("file", "") == "flourPouring.mp3" && e.fields.value("loop", false))
-            loop = e.fields.value("id", 0);
+    for (const Effect& e : effects())
+        if (e.action == "play" && e.file == "flourPouring.mp3" && e.loop) loop = e.id;
     ASSERT_NE(loop, 0);
     Director::instance().replaceScene(engine::Scene::create());
     h->step(2);
     bool stopped = false;
-    for (const auto& e : engine::EventLog::instance().events())
-        stopped |= e.type == "effect" && e.fields.value("action", "") == "stop" && e.fields.value("id", 0) == loop;
+    for (const Effect& e : effects()) stopped |= e.action == "stop" && e.id == loop;
     EXPECT_TRUE(stopped);
 }

@@ -120,8 +120,7 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
-    // A closed gate (InputGate::WhileBackdropBusy) drops the touch whole: no handler, no new
-    // location, no position line; the touch is still claimed.
+    // While the gate is closed no handler runs, but the touch is claimed all the same.
     installSceneInput(station_,
                       {.began =
                            [this, began](Touch* t, Event* e) {

@@ -8,7 +8,7 @@
 #include "engine/actions/Action.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "stations/frame/PourStream.h"
+#include "stations/frame/KitchenTools.h"
 #include "stations/frame/StationActions.h"
 #include "stations/pancake/PanCakeView.h"
 
@@ -247,11 +247,11 @@ void PanCakeView::pour(int j) {
     currentThumb()->setOpacity(p.thumbOpacity);
     auto start = [this, &p, tool, stream] {
         if (p.pouringPicture) tool->setTexture(p.pouringPicture);
-        keepLoop(PourStream::start(stream, p.frames, 0.1f, p.sound));
+        keepLoop(kitchen::startStream(stream, p.frames, 0.1f, p.sound));
         if (p.fill >= 0) fill(sprite(p.fill));
     };
     auto end = [this, &p, tool, stream] {
-        PourStream::stop(stream);
+        kitchen::stopStream(stream);
         if (p.fill < 0) {
             StationFrame::stopAllSounds();
             frame_.praise(StationFrame::worldPosition(node(BowlBack)), 0.0f);
@@ -404,7 +404,7 @@ void PanCakeView::pourBatter() {
     Sprite* ladle = working(kLadle);
     auto pouring = [this] {
         keepLoop(StationFrame::playLooping("add_water.mp3"));
-        PourStream::start(sprite(BatterStream), "PC_LiqAnim_%d.png", 0.1f);
+        kitchen::startStream(sprite(BatterStream), "PC_LiqAnim_%d.png", 0.1f);
         Sprite* raw = sprite(RawPancake);
         raw->setScale(0);
         raw->setOpacity(255);
@@ -413,7 +413,7 @@ void PanCakeView::pourBatter() {
     };
     auto poured = [this] {
         StationFrame::stopAllSounds();
-        PourStream::stop(sprite(BatterStream));
+        kitchen::stopStream(sprite(BatterStream));
         frame_.praise({684, 256}, 0.0f, Voice::Silent);
     };
     // Back at its thumb, the ladle leaves the pancake cooking.
