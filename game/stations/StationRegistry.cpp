@@ -4,6 +4,7 @@
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
 #include "stations/icecream/IceCreamView.h"
+#include "stations/pancake/PanCakeView.h"
 #include "stations/pasta/PastaView.h"
 #include "stations/popcorn/PopcornView.h"
 
@@ -16,7 +17,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &DonutView::createScene,    // 2 DonutView
     &PastaView::createScene,    // 3 PastaView
     nullptr,                    // 4 PizzaView
-    nullptr,                    // 5 PanCakeView
+    &PanCakeView::createScene,  // 5 PanCakeView
     &IceCreamView::createScene, // 6 IceCreamView
     &PopcornView::createScene,  // 7 PopcornView
 };

@@ -94,6 +94,27 @@ TEST_F(BurgerPlay, HoldTouchRunsOnTheBackdropAndLetsGoAfterItsTime) {
     EXPECT_TRUE(dispatcher.isEnabled());
 }
 
+// A pour that lasts until its step ends it.
+TEST_F(BurgerPlay, AStreamStartedShowsFlipsItsTwoPicturesWithItsLoopingSoundUntilStopped) {
+    auto* stream = createSprite(view, "PC_SugarAnim_1.png", {600, 400}, 1, 1, 5);
+    stream->setVisible(false);
+    kitchen::startStream(stream, "PC_SugarAnim_%d.png", 0.1f, "flourPouring.mp3");
+    EXPECT_TRUE(stream->isVisible());
+    std::set<std::string> frames;
+    for (int k = 0; k < 18; ++k) {
+        frames.insert(stream->getFileName());
+        h->step();
+    }
+    EXPECT_EQ(frames, (std::set<std::string>{"PC_SugarAnim_1.png", "PC_SugarAnim_2.png"}));
+    bool looping = false;
+    for (const auto& e : engine::EventLog::instance().events())
+        looping |= e.type == "effect" && e.fields.value("file", "") == "flourPouring.mp3" && e.fields.value("loop", false);
+    EXPECT_TRUE(looping);
+    kitchen::stopStream(stream);
+    EXPECT_FALSE(stream->isVisible());
+    EXPECT_EQ(stream->getNumberOfRunningActions(), 0u);
+}
+
 // The kitchen tools several stations share: a pour stream, a mixer at work, a rolling pin's
 // press box.
 TEST_F(BurgerPlay, APourStreamShowsTurnsItsPicturesFourTimesAndHides) {
