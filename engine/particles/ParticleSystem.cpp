@@ -30,8 +30,6 @@ constexpr int kMaxParticles = 5000;
 // below this. Their trees are one dictionary deep.
 constexpr size_t kMaxFileBytes = 2u << 20;
 constexpr PlistLimits kPlistLimits{kMaxFileBytes, 16, 4096};
-constexpr float kMaxParticleSize = ParticleSystem::kMaxParticleSize;
-constexpr float kMaxEmissionRate = ParticleSystem::kMaxEmissionRate;
 constexpr float kPi = 3.14159265358979f;
 
 float rand11() {

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 const char* const kMalformed = "is not a property list";
+const char* const kZeroInText = "holds text with a zero byte in it";
 
 std::string tooDeep(int depth) {
     return "is nested more than " + std::to_string(depth) + " deep";
@@ -25,6 +26,9 @@ std::string tooMany(size_t nodes) {
 // A tag left open at the end or a closing tag that does not match is refused here: a count
 // that let it pass could fall behind libplist's parser.
 std::string checkXml(std::string_view s, const PlistLimits& limits) {
+    // libplist keeps the text of a key or string as a C string beside its length: a zero byte
+    // inside makes its copies shorter than that length, and writing one back out overruns.
+    if (s.find('\0') != std::string_view::npos) return kZeroInText;
     std::vector<std::string_view> open;
     int containers = 0;
     size_t nodes = 0;
@@ -128,23 +132,37 @@ std::string checkBinary(const unsigned char* d, size_t n, const PlistLimits& lim
         size_t at = 0;
         if (!offsetOf(index, at)) return kMalformed;
         const unsigned type = d[at] >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD) continue;  // not a container
-        if (depth > limits.maxDepth) return tooDeep(limits.maxDepth);
+        const bool container = type == 0xA || type == 0xC || type == 0xD;
+        const bool text = type == 0x5 || type == 0x6;  // ASCII, UTF-16
+        if (!container && !text) continue;
+        if (container && depth > limits.maxDepth) return tooDeep(limits.maxDepth);
         uint64_t items = d[at] & 0x0f;
-        size_t refs = at + 1;
+        size_t body = at + 1;
         if (items == 0x0f) {
             // The count follows as an integer object: marker 0x1N, then 2^N bytes.
-            if (refs >= table || (d[refs] >> 4) != 0x1 || (d[refs] & 0x0f) > 3) return kMalformed;
-            const size_t bytes = size_t(1) << (d[refs] & 0x0f);
-            if (refs + 1 + bytes > table) return kMalformed;
-            items = bigEndian(d + refs + 1, bytes);
-            refs += 1 + bytes;
+            if (body >= table || (d[body] >> 4) != 0x1 || (d[body] & 0x0f) > 3) return kMalformed;
+            const size_t bytes = size_t(1) << (d[body] & 0x0f);
+            if (body + 1 + bytes > table) return kMalformed;
+            items = bigEndian(d + body + 1, bytes);
+            body += 1 + bytes;
         }
-        const uint64_t children = type == 0xD ? items * 2 : items;
-        if (children > (table - refs) / refSize) return kMalformed;
+        if (text) {
+            // As in XML (above): a zero inside trips libplist's assertions (in a key) or makes
+            // its copies shorter than the length it keeps.
+            const size_t unit = type == 0x6 ? 2 : 1;
+            if (items > (table - body) / unit) return kMalformed;
+            for (uint64_t k = 0; k < items; ++k) {
+                const unsigned char* c = d + body + k * unit;
+                if (c[0] == 0 && (unit == 1 || c[1] == 0)) return kZeroInText;
+            }
+            continue;
+        }
+        const uint64_t perItem = type == 0xD ? 2 : 1;  // a dictionary: keys, then values
+        if (items > (table - body) / refSize / perItem) return kMalformed;
+        const uint64_t children = items * perItem;
         if (children > limits.maxNodes - nodes + 1) return tooMany(limits.maxNodes);
         for (uint64_t k = 0; k < children; ++k) {
-            uint64_t child = bigEndian(d + refs + k * refSize, refSize);
+            uint64_t child = bigEndian(d + body + k * refSize, refSize);
             if (child >= count) return kMalformed;
             stack.push_back({child, depth + 1});
         }

@@ -86,8 +86,16 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
         fail(why, "the file is too large");
         return nullptr;
     }
+    // The decoder for that format itself: IMG_Load*_RW's detection would try every format it
+    // knows on data its own check does not take (a damaged JPEG could be read as an SVG of any
+    // size).
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, h.format) : nullptr;
+    if (!rw) {
+        fail(why, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = std::strcmp(h.format, "PNG") == 0 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         fail(why, IMG_GetError());
         return nullptr;

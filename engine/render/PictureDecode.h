@@ -2,7 +2,8 @@
 // Every picture the game reads (assets, the saved photo, pictures inside particle files) is
 // decoded here, and only after its header has been read: a small file can declare 30000 x 30000
 // pixels and make a decoder allocate gigabytes before it finds anything wrong. PNG and JPEG are
-// the formats read; the header decides which decoder runs, whatever the file is called.
+// the formats read; the header decides which decoder runs (and no other is ever tried),
+// whatever the file is called.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(4096) * 4096;
 inline constexpr size_t kMaxPictureFileBytes = size_t(64) << 20;
 
 struct PictureHeader {
-    const char* format = nullptr;  // "PNG" or "JPG", SDL_image's type names
+    const char* format = nullptr;  // "PNG" or "JPG"
     int width = 0, height = 0;
 };
 

@@ -118,6 +118,11 @@ TEST_F(TextureTest, OnlyPicturesOfASaneSizeAndFormatAreDecoded) {
         {"liar.png", output_test::pngOfSize(30000, 30000, false), "larger than a picture may be"},
         {"edge.png", output_test::pngOfSize(8192, 2), nullptr},
         {"bitmap.png", "", "not a PNG or JPEG"},
+        // Found by fuzzing: a damaged JPEG that SDL_image's own detection went on to read as
+        // an SVG (which it draws at whatever size the SVG names).
+        {"polyglot.png", std::string("\xff\xd8\xff\xc3\xff\xfd\x04\x06\x30\x06\xfb\xf3\xff\xd9") +
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>",
+         "polyglot.png"},
         {"photo.jpg", "", nullptr},
     };
     SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 12, 10, 32, SDL_PIXELFORMAT_RGB24);

@@ -198,6 +198,15 @@ TEST(OutputStore, DeepWideOrHugeStoresAreSetAsideBeforeParsing) {
         {"binary, 1,000 nested arrays", output_test::binaryChain(1000, 1), "nested more than"},
         {"binary, 2^30 values from shared references", output_test::binaryChain(30, 2), "values"},
         {"too many keys", many, "larger than"},
+        // Found by fuzzing: libplist asserts (and the game aborted every start) on a key
+        // with a zero byte in it.
+        {"binary, a key with a zero byte", output_test::binaryWithKey(std::string("isLe\0el", 7)), "zero byte"},
+        // Found by fuzzing: a string value with a zero byte, copied and written back out,
+        // made libplist read past its copy.
+        {"a string with a zero byte",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>name</key><string>A" + std::string(1, '\0') +
+             "da</string></dict></plist>",
+         "zero byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,27 @@ inline std::string binaryChain(int depth, int fanout) {
     return out;
 }
 
+// A binary property list holding one dictionary: `key` -> true.
+inline std::string binaryWithKey(const std::string& key) {
+    std::string out = "bplist00";
+    std::vector<uint64_t> offsets;
+    offsets.push_back(out.size());
+    out += "\xd1\x01\x02";  // a dictionary of one: key object 1, value object 2
+    offsets.push_back(out.size());
+    out += char(0x50 | int(key.size()));  // ASCII text (fewer than 15 characters)
+    out += key;
+    offsets.push_back(out.size());
+    out += char(0x09);
+    const uint64_t table = out.size();
+    for (uint64_t o : offsets) out += char(o);
+    out += std::string(6, '\0');
+    out += char(1);  // offset size
+    out += char(1);  // reference size
+    for (uint64_t v : {uint64_t(3), uint64_t(0), table})
+        for (int b = 7; b >= 0; --b) out += char((v >> (8 * b)) & 0xff);
+    return out;
+}
+
 // A black-and-white PNG (one bit a pixel, so even a huge one is small) of w x h pixels;
 // `whole` false cuts it off after the first bytes of pixel data, as a header that lies would.
 inline std::string pngOfSize(uint32_t w, uint32_t h, bool whole = true) {
