@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a scratch folder of their own (in memory where there is one) and
-// quiet logging (a log line per input would swamp the fuzzer's output).
+// What the fuzz targets share: a scratch folder of their own (in memory where there is one),
+// removed when the run ends.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,17 +9,35 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "engine/core/Log.h"
 
 namespace fuzz_support {
+
+// Removes every file in `dir` (the fuzz targets make no sub-folders).
+inline void emptyFolder(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") ::unlink((dir + "/" + n).c_str());
+    }
+    ::closedir(d);
+}
 
 inline std::string scratchFolder(const char* name) {
     struct stat st {};
     std::string base = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
     std::string tmpl = base + "/brimbel-fuzz-" + name + "-XXXXXX";
     if (!::mkdtemp(tmpl.data())) std::abort();
-    // The engine's log has no sinks here, so lines cost nothing and print nothing.
+    static std::vector<std::string> made;
+    if (made.empty()) std::atexit([] {
+        for (const std::string& dir : made) {
+            emptyFolder(dir);
+            ::rmdir(dir.c_str());
+        }
+    });
+    made.push_back(tmpl);
     return tmpl;
 }
 
@@ -33,17 +51,6 @@ inline void writeFile(const std::string& path, const uint8_t* data, size_t size)
         size -= size_t(w);
     }
     ::close(fd);
-}
-
-// Removes every file in `dir` (the fuzz targets make no sub-folders).
-inline void emptyFolder(const std::string& dir) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") ::unlink((dir + "/" + n).c_str());
-    }
-    ::closedir(d);
 }
 
 }  // namespace fuzz_support
