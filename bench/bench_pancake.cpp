@@ -12,6 +12,8 @@
 #include "stations/frame/KitchenTools.h"
 #include "stations/pancake/PanCakeView.h"
 
+using namespace station_bench;
+
 namespace {
 
 constexpr int kLevel = 5;
@@ -56,8 +58,8 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(station_bench::DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(station_bench::CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCookingFrame)->Unit(benchmark::kMillisecond);
 
