@@ -90,7 +90,8 @@ else
 fi
 if (cd "$run" && "${tracer[@]}" "$prefix/bin/brimbel" --headless --script play.txt) 2>"$work/err.txt"; then
   [ "$(png_size "$run/title.png")" = 1400x768 ] || fail "the installed program's shot"
-  grep -q '"scene": *"Level_Screen"' "$run/levels.json" || fail "the installed program did not reach the level select"
+  # (the dump's own scene, two spaces in; the events list scene changes deeper)
+  grep -q '^  "scene": "Level_Screen"' "$run/levels.json" || fail "the installed program did not reach the level select"
   check "progress in the user's data folder" test -f "$work/home/.local/share/brimbel/UserDefault.plist"
 else
   fail "the installed program, headless: $(cat "$work/err.txt")"
