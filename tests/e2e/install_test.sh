@@ -2,9 +2,9 @@
 # The installed game: `cmake --install` into a temporary root (DESTDIR), the files a desktop
 # needs and their validators, then the installed program run headless from a folder of its own,
 # finding its assets by itself and reading nothing from the source or build tree.
-#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID
+#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID [CMAKE]
 set -uo pipefail
-build=$(realpath "$1") source=$(realpath "$2") id=$3
+build=$(realpath "$1") source=$(realpath "$2") id=$3 cmake=${4:-cmake}
 work=$(mktemp -d /tmp/brimbel-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 root=$work/root prefix=$work/root/usr
@@ -19,7 +19,7 @@ png_size() {
                                             $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
 }
 
-if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+if ! DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
   cat "$work/install.log" >&2
   echo "FAIL: cmake --install" >&2
   exit 1
