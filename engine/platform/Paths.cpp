@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -118,17 +120,23 @@ std::vector<std::string> assetsSearchPath(const std::string& exe) {
     std::string exeDir = slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
     exeDir = withoutSlash(exeDir);
     std::vector<std::string> places{exeDir + "/assets"};
-    // The prefix named plainly: bin/.. reads badly in messages and logs.
+    auto add = [&places](const std::string& place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    };
+    // The prefix named plainly (bin/.. reads badly in messages), so /usr/bin's is not listed
+    // twice when $XDG_DATA_DIRS names /usr/share too.
     std::string installed = exeDir + "/../share/brimbel/assets";
     if (char* real = ::realpath(installed.c_str(), nullptr)) {
         installed = real;
         std::free(real);
+    } else {
+        installed = std::filesystem::path(installed).lexically_normal().string();
     }
-    places.push_back(installed);
+    add(installed);
     // Empty XDG variables count as unset, as the XDG rules say.
     std::string dataHome = env("XDG_DATA_HOME");
     if (dataHome.empty() && !homeDir().empty()) dataHome = homeDir() + "/.local/share";
-    if (!dataHome.empty()) places.push_back(withoutSlash(dataHome) + "/brimbel/assets");
+    if (!dataHome.empty()) add(withoutSlash(dataHome) + "/brimbel/assets");
     std::string dataDirs = env("XDG_DATA_DIRS");
     if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
     for (size_t start = 0; start <= dataDirs.size();) {
@@ -136,7 +144,7 @@ std::vector<std::string> assetsSearchPath(const std::string& exe) {
         if (colon == std::string::npos) colon = dataDirs.size();
         // Relative entries are not allowed there; they would depend on the working folder.
         if (colon > start && dataDirs[start] == '/')
-            places.push_back(withoutSlash(dataDirs.substr(start, colon - start)) + "/brimbel/assets");
+            add(withoutSlash(dataDirs.substr(start, colon - start)) + "/brimbel/assets");
         start = colon + 1;
     }
     return places;

@@ -114,10 +114,12 @@ TEST(OutputPaths, AssetsBesideTheExecutableThenUnderThePrefixThenInTheXdgDataFol
     EXPECT_EQ(engine::resolveAssetsPath("--given", "ignored"), "--given");
     // An executable with nothing of its own: the data folders, the user's first.
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("home/brimbel/assets"));
-    const std::vector<std::string> expected{t.file("nowhere/assets"), t.file("nowhere/../share/brimbel/assets"),
+    const std::vector<std::string> expected{t.file("nowhere/assets"), t.file("share/brimbel/assets"),
                                             t.file("home/brimbel/assets"), t.file("sys1/brimbel/assets"),
                                             t.file("sys2/brimbel/assets")};
-    EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel")), expected) << "relative entries are skipped";
+    env.set("XDG_DATA_DIRS", t.file("sys1") + ":relative:" + t.file("share") + ":" + t.file("sys2") + "/");
+    EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel")), expected)
+        << "relative entries skipped, the prefix's share/ named plainly and only once";
 
     env.set("XDG_DATA_HOME", "");
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("sys2/brimbel/assets"));
