@@ -1,13 +1,18 @@
 #pragma once
-// The renderer that draws nothing (headless runs without screenshots). It counts what it is
-// asked to draw, so tests can check that something would have been drawn and clipped.
+// The renderer of headless runs: frames nobody looks at are not drawn, only counted (tests check
+// that something would have been drawn and clipped). Off-screen targets are drawn for real, on a
+// software renderer made the first time one is asked for, so a picture the game renders into a
+// file (the decoration photo) is the same as in a window.
+#include <memory>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class NullRenderer : public Renderer {
   public:
-    explicit NullRenderer(Size design) : design_(design) {}
+    explicit NullRenderer(Size design);
+    ~NullRenderer() override;
 
     void setDesignSize(Size design) override { design_ = design; }
     Size designSize() const override { return design_; }
@@ -21,8 +26,8 @@ class NullRenderer : public Renderer {
     void endFrame() override { ++frames_; }
 
     std::unique_ptr<RenderTarget> createTarget(int width, int height) override;
-    void beginTarget(RenderTarget&, Color4B) override {}
-    void endTarget(RenderTarget&) override {}
+    void beginTarget(RenderTarget& t, Color4B clear) override;
+    void endTarget(RenderTarget& t) override;
     bool saveFrame(const std::string& path) override;
     bool isNull() const override { return true; }
 
@@ -37,7 +42,12 @@ class NullRenderer : public Renderer {
     int clipDepth() const { return depth_; }
 
   private:
+    Renderer* targetRenderer();
+
     Size design_;
+    std::unique_ptr<Renderer> targets_;  // draws the off-screen targets; made on first use
+    bool targetsFailed_ = false;
+    int targetDepth_ = 0;  // begun targets not yet ended
     FrameStats stats_;
     int depth_ = 0;
     int frames_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // What the scene graph needs to be drawn. Positions handed in are in design units (y up); the
 // renderer owns the design-to-pixel mapping (exact fit). The SDL backend draws textured
-// triangles (GPU in a window, software on a surface headless); the null backend draws nothing.
+// triangles (GPU in a window, software on a surface headless); the null backend draws no
+// frames, only off-screen targets.
 #include <memory>
 #include <string>
 

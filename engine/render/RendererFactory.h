@@ -7,7 +7,7 @@ struct SDL_Window;
 
 namespace engine {
 
-// Draws nothing; the harness default.
+// Draws no frames, only off-screen targets (on a software renderer); the harness default.
 std::unique_ptr<Renderer> createNullRenderer(Size designSize);
 // SDL software renderer on an RGBA surface of the given pixel size: same drawing code as a
 // window, used headless for shot().

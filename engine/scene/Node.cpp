@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <numbers>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -40,8 +43,9 @@ Node::~Node() {
     if (hasListeners_) d.getEventDispatcher().removeEventListenersForTarget(this, false);
 }
 
-std::string Node::gameClass() const {
-    const char* mangled = typeid(*this).name();
+namespace {
+
+std::string bareGameClass(const char* mangled) {
     int status = 0;
     char* dem = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string full = (status == 0 && dem) ? dem : mangled;
@@ -60,6 +64,19 @@ std::string Node::gameClass() const {
             cut = i + 2;
     }
     return full.substr(cut);
+}
+
+}  // namespace
+
+std::string Node::gameClass() const {
+    // Demangling is slow and dumps and probes ask for every node every frame: once per class.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::string> known;
+    const std::type_index type(typeid(*this));
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, bareGameClass(typeid(*this).name())).first;
+    return it->second;
 }
 
 uint8_t Node::getDisplayedOpacity() const {

@@ -24,7 +24,7 @@ public:
         std::string dataDir;            // "" = a fresh temporary folder, removed afterwards
         uint64_t seed = 1;
         Size windowPixels{1400, 768};
-        bool softwareRenderer = false;  // needed for shot(); the null renderer otherwise
+        bool softwareRenderer = false;  // needed for shot(); else the null renderer (targets only)
     };
     Harness();
     explicit Harness(Options o);

@@ -118,6 +118,8 @@ void GameApp::prepareStoredKeys() {
         }
     }
     for (int n = 1; n <= 4; ++n) store.setBoolForKey(levelKey(n), true);
+    // Kept on disk too, so the file says what the game plays with.
+    flush();
 }
 
 void GameApp::checkDevice() {
@@ -143,6 +145,7 @@ void GameApp::applicationDidEnterBackground() {
 
 void GameApp::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
-    engine::AudioEngine::instance().setBackgroundMusicVolume(0.7f);
+    // The title screen's switch still says off: the music stays off with it.
+    engine::AudioEngine::instance().setBackgroundMusicVolume(sound == 1 ? 0.0f : 0.7f);
     engine::AudioEngine::instance().setEffectsVolume(1.0f);
 }

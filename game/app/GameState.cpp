@@ -33,6 +33,23 @@ Hand_Indication* Decoration_Hint = nullptr;
 SettingPanel* DecorationSetting = nullptr;
 PopupEntry* DecorationEntry = nullptr;
 
+namespace {
+
+template <typename F>
+void forEachOverlayPointer(F&& f) {
+    Hand_Indication** hints[] = {&Burger_Hint,      &Donut_Hint,        &Pasta_Hint,   &PizzaView_Hint,
+                                 &PanCakeView_Hint, &IceCreamView_Hint, &Popcorn_Hint, &Decoration_Hint};
+    SettingPanel** panels[] = {&SettingBurger,  &DonatSetting,    &PastaSetting,   &PizzaSetting,
+                               &PanCakeSetting, &IceCreamSetting, &PopcornSetting, &DecorationSetting};
+    PopupEntry** popups[] = {&EntryBurger,  &DonutEntry,    &PastaEntry,   &PizzaEntry,
+                             &PanCakeEntry, &IceCreamEntry, &PopcornEntry, &DecorationEntry};
+    for (auto* p : hints) f(*p);
+    for (auto* p : panels) f(*p);
+    for (auto* p : popups) f(*p);
+}
+
+}  // namespace
+
 void resetGameState() {
     whichLevel = 7;
     isIphone5 = false;
@@ -41,14 +58,11 @@ void resetGameState() {
     DecorationViewNo = 0;
     PopupType = 0;
     isVideoWatch.store(false);
+    forEachOverlayPointer([](auto*& p) { p = nullptr; });
+}
 
-    Hand_Indication** hints[] = {&Burger_Hint,      &Donut_Hint,        &Pasta_Hint,   &PizzaView_Hint,
-                                 &PanCakeView_Hint, &IceCreamView_Hint, &Popcorn_Hint, &Decoration_Hint};
-    SettingPanel** panels[] = {&SettingBurger,  &DonatSetting,    &PastaSetting,   &PizzaSetting,
-                               &PanCakeSetting, &IceCreamSetting, &PopcornSetting, &DecorationSetting};
-    PopupEntry** popups[] = {&EntryBurger,  &DonutEntry,    &PastaEntry,   &PizzaEntry,
-                             &PanCakeEntry, &IceCreamEntry, &PopcornEntry, &DecorationEntry};
-    for (auto* p : hints) *p = nullptr;
-    for (auto* p : panels) *p = nullptr;
-    for (auto* p : popups) *p = nullptr;
+void forgetOverlay(const void* overlay) {
+    forEachOverlayPointer([overlay](auto*& p) {
+        if (p == overlay) p = nullptr;
+    });
 }

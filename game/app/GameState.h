@@ -15,7 +15,9 @@ extern int DecorationViewNo;  // which dish the decoration scene shows, 1-7
 extern int PopupType;         // variant of the next PopupEntry, 1-4
 extern std::atomic<bool> isVideoWatch;
 
-// Overlay pointers: set by each scene when it is built, never owned.
+// Overlay pointers: set by each scene when it is built, never owned; an overlay that dies
+// clears the pointers to it (forgetOverlay), so none is left pointing at freed memory that a
+// later overlay may reuse.
 extern Hand_Indication* Burger_Hint;
 extern SettingPanel* SettingBurger;
 extern PopupEntry* EntryBurger;
@@ -44,6 +46,9 @@ extern PopupEntry* DecorationEntry;
 // Stored keys.
 inline constexpr const char* kKeyIsFirst = "isFirst";
 inline constexpr const char* kKeyLevelOpenFormat = "isLevelOpen%d";
+
+// Clears every overlay pointer that points at `overlay`; each overlay calls it as it dies.
+void forgetOverlay(const void* overlay);
 
 // Puts every variable back to its start value (a fresh process); tests use it.
 void resetGameState();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
@@ -26,6 +27,8 @@ engine::Action* opacityNow(engine::Node* node, uint8_t opacity) {
 }  // namespace
 
 Hand_Indication* Hand_Indication::create() { return engine::makeNode<Hand_Indication>(); }
+
+Hand_Indication::~Hand_Indication() { forgetOverlay(this); }
 
 bool Hand_Indication::init() {
     if (!Layer::init()) return false;

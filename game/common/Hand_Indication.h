@@ -13,6 +13,7 @@ class ParticleSystem;
 class Hand_Indication : public engine::Layer {
 public:
     static Hand_Indication* create();
+    ~Hand_Indication() override;
     bool init() override;
 
     // Far outside the design area: a parked picture is never seen and never hit.

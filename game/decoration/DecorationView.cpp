@@ -193,6 +193,22 @@ void DecorationView::installListeners() {
     // Back is the menu panel's; the scene only keeps the key from falling through.
     installSceneInput(this, {.began = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
                              .ended = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); }});
+    // Done overlaps the right item list, whose buttons would swallow a press meant for it: the
+    // button is asked first (it is in front), takes only presses on itself, and still ends them
+    // like every other touch of the scene.
+    auto* done = engine::EventListenerTouchOneByOne::create();
+    done->setSwallowTouches(true);
+    done->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+        if (!doneReady(convertToNodeSpace(t->getLocation()))) return false;
+        pressDone();
+        return true;
+    };
+    done->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(done, doneButton);
+}
+
+bool DecorationView::doneReady(Vec2 p) const {
+    return doneButton->isVisible() && doneButton->getOpacity() == 255 && doneButton->getBoundingBox().containsPoint(p);
 }
 
 void DecorationView::Tap_Sound() {
@@ -282,10 +298,7 @@ engine::Sprite* DecorationView::basePicture(const char* file) const {
 }
 
 bool DecorationView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (doneButton->isVisible() && doneButton->getOpacity() == 255 &&
-        doneButton->getBoundingBox().containsPoint(p))
-        pressDone();
+    // Done is pressed through its own listener, in front of this one.
     return true;
 }
 
@@ -311,6 +324,9 @@ void DecorationView::showFinalPopup() {
     // A photo that failed to save must not be replaced by whatever file has that name.
     if (!photoTaken && popup->photo) popup->photo->setTexture(std::string());
     addChild(popup, 20);
+    // The scene's menu panel lies above the popup: its Menu button would sit, live, on the
+    // last card and the level-complete panel that follows it.
+    if (DecorationSetting) DecorationSetting->menuButton->setVisible(false);
     leftPanel->runAction(engine::MoveBy::create(0.5f, {-400, 0}));
     rightPanel->runAction(engine::MoveBy::create(0.5f, {400, 0}));
 }

@@ -69,6 +69,8 @@ class DecorationView : public engine::Layer {
     void updateUnlocksAndDone();
     bool allCategoriesUsed() const;
     void pressDone();
+    // Done takes a press: shown, available and under the finger (scene space).
+    bool doneReady(engine::Vec2 p) const;
     void showFinalPopup();
     engine::Sprite* basePicture(const char* file) const;
 

@@ -59,6 +59,10 @@ PopupEntry* PopupEntry::create() {
     return makeNode<PopupEntry>();
 }
 
+PopupEntry::~PopupEntry() {
+    forgetOverlay(this);
+}
+
 bool PopupEntry::init() {
     if (!Layer::init()) return false;
 

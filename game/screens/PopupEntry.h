@@ -18,6 +18,7 @@ class PopupEntry : public engine::Layer {
     static constexpr const char* kPhotoFile = "HomeScreen.png";
 
     static PopupEntry* create();
+    ~PopupEntry() override;
     bool init() override;
     void onEnter() override;
 

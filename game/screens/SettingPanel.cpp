@@ -30,6 +30,8 @@ namespace {
 // Tag of the menu layer's open/close animation, so a quick second toggle replaces the first.
 constexpr int kMenuAnimationTag = 3401;
 constexpr float kLeaveSeconds = 1.0f;
+// Between the menu layer (50) and the level-complete layer (100).
+constexpr int kMenuButtonZ = 60;
 
 Button* addButton(Node* parent, const char* picture, int tag, Vec2 at, float scale, int z,
                   std::function<void(Button*)> handler) {
@@ -50,6 +52,10 @@ void switchTouchesOff() {
 
 SettingPanel* SettingPanel::create() {
     return makeNode<SettingPanel>();
+}
+
+SettingPanel::~SettingPanel() {
+    forgetOverlay(this);
 }
 
 bool SettingPanel::init() {
@@ -77,7 +83,8 @@ void SettingPanel::buildMenu() {
     moreButton = addButton(menuLayer, "MainScreen_MoreBtn.png", 2, {1300, 200}, 1.1f, 10, onClick);
     closeButton = addButton(menuLayer, "Close.png", 3, {1300, 350}, 1.1f, 10, onClick);
 
-    menuButton = createSprite(this, "Menu.png", {70, 568}, 1.1f, 1.1f, 0);
+    // Above the menu layer, so its own dimmer does not keep it from closing the menu it opened.
+    menuButton = createSprite(this, "Menu.png", {70, 568}, 1.1f, 1.1f, kMenuButtonZ);
 }
 
 void SettingPanel::buildComplete() {
@@ -121,12 +128,14 @@ void SettingPanel::onEnter() {
 }
 
 void SettingPanel::installListeners() {
-    // Claims every touch without swallowing it: the scene below still plays.
-    installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-                             .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-                             .keyReleased = [this](KeyCode key) {
-                                 if (key == KeyCode::Back) toggleMenu();
-                             }});
+    // Claims every touch without swallowing it: the scene below still plays. The listener sits
+    // with the Menu button, in front of the open menu's dimmer, which then takes the touch.
+    installSceneInput(menuButton, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                                   .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                                   .keyReleased =
+                                       [this](KeyCode key) {
+                                           if (key == KeyCode::Back) toggleMenu();
+                                       }});
 }
 
 bool SettingPanel::onTouchBegan(Touch* touch, Event*) {

@@ -18,6 +18,7 @@ class SettingPanel : public engine::Layer {
     static constexpr int kStars = 3;
 
     static SettingPanel* create();
+    ~SettingPanel() override;
     bool init() override;
     void onEnter() override;
 

@@ -327,6 +327,48 @@ TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     red->release();
 }
 
+// Headless runs draw no frames, but a picture rendered into a file is drawn for real.
+TEST(OutputRender, NullRendererDrawsTargetsButNoFrames) {
+    Released released;
+    TempDir dir;
+    auto r = engine::createNullRenderer({1400, 768});
+    engine::Texture* red = solid(4, 4, kRed);
+    auto target = r->createTarget(64, 32);
+
+    r->beginFrame(kBlack);
+    r->drawQuad(red, rectQuad(0, 0, 1400, 768), kRed, engine::BlendMode::Alpha);  // the frame
+    r->beginTarget(*target, {0, 0, 0, 0});
+    r->pushClip({0, 0, 48, 32});
+    r->drawQuad(red, rectQuad(0, 0, 64, 16), kRed, engine::BlendMode::Alpha);
+    r->popClip();
+    r->endTarget(*target);
+    r->endFrame();
+
+    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));
+    EXPECT_EQ(target->pixelAt(60, 28).a, 0) << "clipped";
+    EXPECT_EQ(target->pixelAt(5, 3).a, 0) << "the frame's own draw stays out";
+    const std::string png = dir.file("HomeScreen.png");
+    ASSERT_TRUE(target->savePng(png));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(loaded->format->format));
+    SDL_FreeSurface(loaded);
+
+    LogCatcher logs;
+    EXPECT_FALSE(r->saveFrame(dir.file("frame.png"))) << "no frame is kept";
+    EXPECT_EQ(logs.lines.size(), 1u);
+
+    // A target left open must not swallow the frames that follow, nor a target begun later.
+    auto second = r->createTarget(8, 8);
+    r->beginTarget(*second, {0, 0, 0, 0});
+    r->beginFrame(kBlack);
+    r->endFrame();
+    r->beginTarget(*target, {0, 0, 255, 255});
+    r->endTarget(*target);
+    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kBlue));
+    red->release();
+}
+
 TEST(OutputRender, UploadsFollowTheTexturesLifeAndPixels) {
     Released released;
     auto sw = engine::SdlRenderer::createSoftware(16, 16, {16, 16});

@@ -167,6 +167,20 @@ TEST_F(GameAppTest, FirstLaunchAndLaterLaunchKeys) {
     }
 }
 
+TEST_F(GameAppTest, TheStoredFileHoldsTheKeysLaunchWrites) {
+    TempDir dir;
+    {
+        engine::Harness h(options(dir.path));
+        launch(h);
+        releaseGameApp();
+    }
+    // Read back from the file alone, as the next process would.
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.open(dir.path + "/" + GameApp::kStoreFile);
+    EXPECT_TRUE(store.getBoolForKey("isFirst"));
+    EXPECT_EQ(levels(), expectLevels({1, 2, 3, 4}));
+}
+
 TEST_F(GameAppTest, ADamagedStoreBehavesAsAFirstLaunch) {
     TempDir dir;
     for (const char* content : {"\x01\x02 not a property list", ""}) {
@@ -205,31 +219,49 @@ TEST_F(GameAppTest, AnUnwritableDataFolderIsLoggedOnceAndTheGamePlaysOn) {
     EXPECT_EQ(levels(), expectLevels({1, 2, 3, 4})) << "the keys still hold in memory";
 }
 
-TEST_F(GameAppTest, BackgroundAndForegroundVolumes) {
-    engine::Harness h(options());
-    launch(h);
-    // The player switches the music off on the title screen.
-    h.advance(3.5);
-    h.tap({644, 68});
-    h.step();
-    ASSERT_EQ(sound, 1);
-    ASSERT_FLOAT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), 0.0f);
-
-    struct Step {
-        bool toBackground;
-        float music, effects;
-        bool animating;
+TEST_F(GameAppTest, BackgroundAndForegroundVolumesFollowTheSoundSwitch) {
+    struct Case {
+        bool switchOff;
+        float foregroundMusic;
     };
-    for (Step s : {Step{true, 0.0f, 0.0f, false}, Step{false, 0.7f, 1.0f, true}, Step{true, 0.0f, 0.0f, false},
-                   Step{false, 0.7f, 1.0f, true}}) {
-        SCOPED_TRACE(s.toBackground ? "background" : "foreground");
-        s.toBackground ? h.background() : h.foreground();
-        EXPECT_FLOAT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), s.music);
-        EXPECT_FLOAT_EQ(engine::AudioEngine::instance().getEffectsVolume(), s.effects);
-        EXPECT_EQ(engine::Director::instance().isAnimating(), s.animating);
-        EXPECT_EQ(sound, 1) << "the sound switch is not touched";
+    for (Case c : {Case{false, 0.7f}, Case{true, 0.0f}}) {
+        SCOPED_TRACE(c.switchOff ? "music switched off" : "music on");
+        resetGameState();
+        engine::Harness h(options());
+        launch(h);
+        if (c.switchOff) {
+            h.advance(3.5);
+            h.tap({644, 68});  // the title screen's sound button, once it has landed
+            h.step();
+            ASSERT_EQ(sound, 1);
+            ASSERT_FLOAT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), 0.0f);
+        }
+        const int switchBefore = sound;
+
+        struct Step {
+            bool toBackground;
+            float music, effects;
+            bool animating;
+        };
+        for (Step s : {Step{true, 0.0f, 0.0f, false}, Step{false, c.foregroundMusic, 1.0f, true},
+                       Step{true, 0.0f, 0.0f, false}, Step{false, c.foregroundMusic, 1.0f, true}}) {
+            SCOPED_TRACE(s.toBackground ? "background" : "foreground");
+            s.toBackground ? h.background() : h.foreground();
+            EXPECT_FLOAT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), s.music);
+            EXPECT_FLOAT_EQ(engine::AudioEngine::instance().getEffectsVolume(), s.effects);
+            EXPECT_EQ(engine::Director::instance().isAnimating(), s.animating);
+            EXPECT_EQ(sound, switchBefore) << "the sound switch is not touched";
+        }
+        EXPECT_EQ(engine::AudioEngine::instance().currentMusic(), "BackgroundMusic.mp3") << "never restarted";
+        if (c.switchOff) {
+            // The child's next press turns the music on, as the switch's picture promises.
+            h.tap({644, 68});
+            h.step();
+            EXPECT_EQ(sound, 0);
+            EXPECT_FLOAT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), 1.0f);
+        }
+        releaseGameApp();
     }
-    EXPECT_EQ(engine::AudioEngine::instance().currentMusic(), "BackgroundMusic.mp3") << "never restarted";
 }
 
 TEST_F(GameAppTest, AdBridgeLogLinesReachTheLogWithTheNextFrame) {

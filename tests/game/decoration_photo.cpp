@@ -147,6 +147,39 @@ TEST_F(DecorationPhoto, DonePressedTwiceTakesOnePhotoAndOnePopup) {
     EXPECT_EQ(p.view->rightPanel->getPosition(), engine::Vec2(1324 + 400, 328));
 }
 
+// The scene's own menu panel lies above the last card: its Menu button must not open a menu
+// over the card or the level-complete panel.
+TEST_F(DecorationPhoto, MenuButtonIsGoneWhileTheLastCardAndThePanelAreUp) {
+    DecorationPlay p(2);
+    dressAndSettle(p);
+    SettingPanel* menu = DecorationSetting;
+    const engine::Vec2 menuAt = DecorationPlay::centre(menu->menuButton);
+    p.h->tap(menuAt);
+    p.h->advance(0.3);
+    ASSERT_TRUE(menu->isMenuOpen()) << "live while the child decorates";
+    p.h->keyBack();
+    p.h->advance(0.3);
+    ASSERT_FALSE(menu->isMenuOpen());
+
+    p.pressDone();
+    p.h->advance(3.2);
+    PopupEntry* popup = lastPopup(p.view);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(menu->menuButton->isVisible());
+    p.h->tap(menuAt);
+    p.h->advance(0.3);
+    EXPECT_FALSE(menu->isMenuOpen()) << "over the last card";
+
+    engine::Button* go = DecorationPlay::findButton(*p.h, "Decorate_PopupYesBtn.png");
+    ASSERT_NE(go, nullptr);
+    p.h->tap(DecorationPlay::centre(go));
+    p.h->advance(2.0);
+    p.h->tap(menuAt);
+    p.h->advance(0.3);
+    EXPECT_FALSE(menu->isMenuOpen()) << "over the level-complete panel";
+    EXPECT_FALSE(menu->menuButton->isVisible());
+}
+
 TEST_F(DecorationPhoto, LastPopupShowsTheNewPhotoNotAnOlderOne) {
     // A photo of an earlier level is already in the folder and in the picture cache.
     DecorationPlay p(3, true);

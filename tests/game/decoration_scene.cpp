@@ -1,5 +1,6 @@
 // The decoration scene per dish: its lists and pictures as each dish lays them out, and how
 // choices change the dish.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -227,6 +228,33 @@ TEST(DecorationDone, ShownOnlyOnceEveryCategoryIsUsed) {
             p.tapItem(k, 1);
         }
         EXPECT_TRUE(p.view->doneButton->isVisible());
+    }
+}
+
+// Part of Done lies over the right item list; a press there is Done's, not the list's.
+TEST(DecorationDone, TheWholeVisibleButtonWorksAlsoWhereItCoversTheItemList) {
+    for (int dish : {1, 5}) {
+        SCOPED_TRACE(dish);
+        DecorationPlay p(dish);
+        p.closeStartPopup();
+        p.dressAll();
+        DecorationView* v = p.view;
+        ASSERT_TRUE(v->doneButton->isVisible());
+        const engine::ScrollView* shown = nullptr;
+        for (auto* list : v->itemLists)
+            if (list && list->isVisible()) shown = list;
+        ASSERT_NE(shown, nullptr);
+        engine::Rect done = v->doneButton->worldBoundingBox();
+        engine::Rect list = shown->worldBoundingBox();
+        ASSERT_TRUE(done.intersectsRect(list)) << "the fixture needs the overlap";
+        // The middle of the overlap.
+        const float x0 = std::max(done.getMinX(), list.getMinX()), x1 = std::min(done.getMaxX(), list.getMaxX());
+        const float y0 = std::max(done.getMinY(), list.getMinY()), y1 = std::min(done.getMaxY(), list.getMaxY());
+        const double t0 = p.h->time();
+        p.h->tap({(x0 + x1) / 2, (y0 + y1) / 2});
+        p.h->step();
+        EXPECT_EQ(v->doneButton->getOpacity(), 254) << "Done was pressed";
+        EXPECT_EQ(p.effectCount("tap button.mp3", t0), 1);
     }
 }
 

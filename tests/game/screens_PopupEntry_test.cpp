@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "common/Hand_Indication.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Texture.h"
@@ -143,6 +144,31 @@ TEST_F(PopupEntryTest, StartVariantsFadeAwayAndLeaveTheScenePlayable) {
         h->tap({200, 600});
         EXPECT_EQ(host->touchesBegan, 1);
     }
+}
+
+// A process-wide overlay pointer must not outlive its overlay: a later one may be built at the
+// same address and be taken for the one that is gone.
+TEST_F(PopupEntryTest, PointersToGoneOverlaysAreCleared) {
+    show(3);
+    DecorationEntry = popup;
+    advanceTo(1.9);
+    pressGo();
+    advanceTo(h->time() + 0.8);
+    ASSERT_TRUE(popupGone());
+    EXPECT_EQ(DecorationEntry, nullptr) << "the start card closed itself";
+
+    DecorationSetting = SettingPanel::create();
+    host->addChild(DecorationSetting, 100);
+    Decoration_Hint = Hand_Indication::create();
+    host->addChild(Decoration_Hint, 50);
+    SettingBurger = DecorationSetting;  // another scene's pointer to the same panel
+    h->step();
+    DecorationSetting->removeFromParent();
+    Decoration_Hint->removeFromParent();
+    h->step();
+    EXPECT_EQ(DecorationSetting, nullptr);
+    EXPECT_EQ(SettingBurger, nullptr);
+    EXPECT_EQ(Decoration_Hint, nullptr);
 }
 
 TEST_F(PopupEntryTest, FinishedDishLeadsToDecoration) {

@@ -64,12 +64,8 @@ TEST_F(SettingPanelTest, MenuTogglesByButtonAndBackKey) {
         for (Input input : {c.first, c.second}) {
             const bool opening = !panel->isMenuOpen();
             if (input == MenuButton) {
-                // While the menu is open its dimmer covers the Menu button; the close button
-                // stands in for a tap that reaches the menu.
-                if (opening)
-                    h->tap(centre(panel->menuButton));
-                else
-                    h->tap(centre(panel->closeButton));
+                // Also while the menu is open and its dimmer covers the screen.
+                h->tap(centre(panel->menuButton));
             } else {
                 h->keyBack();
             }

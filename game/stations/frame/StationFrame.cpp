@@ -120,24 +120,27 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
+    // While the gate is closed no handler runs, but the touch is claimed all the same.
     installSceneInput(station_,
                       {.began =
                            [this, began](Touch* t, Event* e) {
+                               if (locked()) return true;
                                location_ = toStationSpace(t);
                                began(t, e);
                                return true;  // a station claims every touch
                            },
                        .moved =
                            [this, moved](Touch* t, Event* e) {
+                               if (locked()) return;
                                location_ = toStationSpace(t);
                                moved(t, e);
                            },
                        .ended =
                            [this, ended](Touch* t, Event* e) {
+                               if (locked()) return;
                                location_ = toStationSpace(t);
                                ended(t, e);
-                               // Layout aid: tap a spot and paste the line into a table.
-                               engine::log("Vec2(POSX*%2.0f, POSY*%2.0f);", location_.x, location_.y);
+                               if (input_.positionLog) input_.positionLog(location_);
                            },
                        .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); }});
 }

@@ -1,6 +1,7 @@
 // The burger station's pictures. Parents and children are drawn from shared numbers (the bowl
 // and pan geometry below) so that a back, its contents and its front stack up in the game the
 // way they are placed there: contents sit inside the rim, the near wall covers their bottom.
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -222,10 +223,12 @@ void squeezeBottle(Picture& pic, Color body, bool upside) {
     double w = pic.w(), h = pic.h();
     cairo_save(cr);
     if (upside) {
-        // Nozzle near the canvas' lower-left corner, bottle body up and to the right.
+        // Nozzle near the canvas' lower-left corner, where the game lets the sauce line start;
+        // the body is drawn along -x, so turning by 180 - 32 degrees lays it up and to the right
+        // at 32 degrees, the whole bottle inside the canvas.
         cairo_translate(cr, w * 0.06, h * 0.76);
-        cairo_rotate(cr, -M_PI * 0.72);
-        double len = std::hypot(w, h) * 0.82, bw = h * 0.42;
+        cairo_rotate(cr, M_PI - 32 * M_PI / 180);
+        double len = w * 0.78, bw = h * 0.36;
         draw(
             cr, [&](cairo_t* c) { roundedRect(c, -len, -bw / 2, len * 0.82, bw, bw * 0.35); }, Style{body});
         draw(
@@ -424,12 +427,27 @@ ARTGEN_PAINTER(burger_pan) {
     p.wall = 16;
     p.handle = 166;  // ends inside the 464-wide picture
     if (pic.flag("oil")) {
+        // The oil is drawn over the patty, so it is a shining pool around it with a hole where
+        // the patty lies (the patty picture is centred on this one, its body 4 px above the
+        // middle): the patty keeps its own colour, raw or fried.
+        const double w = pic.w(), h = pic.h();
         Style oil{pal::butter.alpha(0.55)};
         oil.shadow = 0;
         oil.outlined = false;
         draw(
-            pic.cr, [&](cairo_t* c) { ellipse(c, pic.w() / 2, pic.h() / 2, pic.w() * 0.46, pic.h() * 0.4); },
+            pic.cr,
+            [&](cairo_t* c) {
+                cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+                ellipse(c, w / 2, h / 2, w * 0.47, h * 0.42);
+                ellipse(c, w / 2, h / 2 - h / 30, w * 0.375, h * 0.31);
+            },
             oil);
+        Style glint{pal::white.alpha(0.8)};
+        glint.shadow = 0;
+        glint.outlined = false;
+        for (auto [x, y] : {std::pair{0.1, 0.6}, std::pair{0.9, 0.42}})
+            draw(
+                pic.cr, [&](cairo_t* c) { ellipse(c, w * x, h * y, w * 0.035, h * 0.03); }, glint);
         return;
     }
     if (pic.flag("front"))
