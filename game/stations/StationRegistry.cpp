@@ -2,6 +2,7 @@
 
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
+#include "stations/donut/DonutView.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 // its createScene (and including its header above).
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
     &BurgerView::createScene,  // 1 BurgerView
-    nullptr,  // 2 DonutView
+    &DonutView::createScene,  // 2 DonutView
     nullptr,  // 3 PastaView
     nullptr,  // 4 PizzaView
     nullptr,  // 5 PanCakeView

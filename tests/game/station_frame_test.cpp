@@ -2,12 +2,16 @@
 #include <algorithm>
 
 #include "burger_play.h"
+#include "common/GameUtils.h"
+#include "stations/frame/KitchenTools.h"
+#include "stations/frame/StationActions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
 
 using engine::Director;
+using engine::MoveBy;
 using engine::Vec2;
 
 TEST_F(BurgerPlay, OverlaysSitAtTheirZOrdersAndTheGlobalsPointAtThem) {
@@ -86,4 +90,104 @@ TEST_F(BurgerPlay, HoldTouchRunsOnTheBackdropAndLetsGoAfterItsTime) {
     EXPECT_EQ(view->frame().backdrop()->getNumberOfRunningActions(), 1u);
     h->advance(0.5 + 1.0 / 60);
     EXPECT_TRUE(dispatcher.isEnabled());
+}
+
+// The kitchen tools several stations share: a pour stream, a mixer at work, a rolling pin's
+// press box.
+TEST_F(BurgerPlay, APourStreamShowsTurnsItsPicturesFourTimesAndHides) {
+    auto* stream = createSprite(view, "DonutView_UseToo3_2.png", {700, 300}, 1, 1, 30);
+    stream->setVisible(false);
+    stream->runAction(kitchen::pourStream({"DonutView_UseToo3_2.png", "DonutView_UseToo3_3.png"}));
+    h->advance(0.1);
+    EXPECT_FALSE(stream->isVisible()) << "it waits 0.2 s";
+    std::vector<std::string> seen;
+    while (h->time() < 2.5) {
+        h->step();
+        if (stream->isVisible() && (seen.empty() || seen.back() != stream->getFileName()))
+            seen.push_back(stream->getFileName());
+    }
+    EXPECT_EQ(seen.size(), 8u) << "two pictures, four times";
+    EXPECT_FALSE(stream->isVisible());
+}
+
+TEST_F(BurgerPlay, AMixerWhirsBobsForeverAndLoopsItsSoundUntilStopped) {
+    auto* mixer = createSprite(view, "DonutView_UseToo10.png", {694, 468}, 1, 1, 10);
+    int loop = kitchen::startMixer(mixer, {.frames = {"DonutView_UseToo10_1.png", "DonutView_UseToo10_2.png"}});
+    auto played = std::find_if(engine::EventLog::instance().events().begin(),
+                               engine::EventLog::instance().events().end(), [&](const auto& e) {
+                                   return e.type == "effect" && e.fields.value("file", "") == "blender.mp3";
+                               });
+    ASSERT_NE(played, engine::EventLog::instance().events().end());
+    EXPECT_TRUE(played->fields.value("loop", false));
+    EXPECT_EQ(played->fields.value("id", 0), loop);
+    h->advance(0.1);
+    EXPECT_EQ(mixer->getPositionY(), 468) << "still for the first 0.2 s";
+    mixer->runAction(steps::after(0.5f, MoveBy::create(1, {1200, 0})));
+    float low = 1e9f, high = -1e9f;
+    while (h->time() < 8.0) {
+        h->step();
+        low = std::min(low, mixer->getPositionY());
+        high = std::max(high, mixer->getPositionY());
+    }
+    EXPECT_NEAR(low, 448, 1);
+    EXPECT_NEAR(high, 468, 1);
+    EXPECT_NEAR(mixer->getPositionX(), 694 + 1200, 0.01) << "a move adds to the bob";
+    EXPECT_GT(mixer->getNumberOfRunningActions(), 0u) << "the bob never ends";
+    StationFrame::stopSound(loop);
+    EXPECT_EQ(engine::EventLog::instance().events().back().fields.value("action", ""), "stop");
+}
+
+TEST_F(BurgerPlay, ThePressBoxReachesUpAndRightFromThePinsMiddle) {
+    auto* pin = createSprite(view, "DonutView_ToolThumb13.png", {600, 300}, 1, 1, 0);
+    engine::Rect box = kitchen::pressBox(pin, {100, 50});
+    EXPECT_EQ(box.origin, Vec2(600, 300));
+    EXPECT_EQ(box.size.width, 100);
+    EXPECT_EQ(box.size.height, 50);
+}
+
+// A wide turner still meets the pan over its target: the target is tested on its own, and a
+// lift that ends short puts everything back and takes the arrow away.
+TEST_F(BurgerPlay, ATurnerLiftsFromThePanShowsTheWayOnceAndServesOverTheTarget) {
+    closeOpeningPopup();
+    auto* resting = createSprite(view, "BurgerView_Plucker.png", {258, 252}, 1, 1, 20);
+    auto* inUse = createSprite(view, "BurgerView_PluckerUse.png", {258, 252}, 1, 1, 20);
+    inUse->setVisible(false);
+    auto* pan = createSprite(view, "BurgerView_PanBack.png", {600, 560}, 1, 1, 0);
+    auto* inPan = createSprite(pan, "BurgerView_PanTiki2.png", {146, 144}, 1, 1, 0);
+    auto* onTurner = createSprite(inUse, "BurgerView_PanTiki2.png", {238, 38}, 0.8f, 0.8f, 0);
+    onTurner->setVisible(false);
+    auto* target = createSprite(view, "CloseNormal.png", {1000, 560}, 1, 1, 0);
+    const kitchen::TurnerLift lift{resting, inUse, pan, inPan, onTurner, target, target};
+    uint8_t arrowShown = 0;
+    auto moveTo = [&](Vec2 p) {
+        h->touchMove(p);
+        h->step();
+        bool serves = kitchen::liftWithTurner(view->frame(), lift, arrowShown);
+        h->step();
+        return serves;
+    };
+
+    h->touchDown({100, 700});
+    h->step();
+    EXPECT_FALSE(moveTo({300, 700})) << "nothing taken up yet";
+    EXPECT_TRUE(inUse->isVisible());
+    EXPECT_FALSE(resting->isVisible());
+    EXPECT_FALSE(moveTo({600, 560}));
+    EXPECT_TRUE(onTurner->isVisible());
+    EXPECT_FALSE(inPan->isVisible());
+    EXPECT_TRUE(Burger_Hint->arrow->isVisible());
+    EXPECT_EQ(arrowShown, 1);
+    kitchen::putTurnerBack(view->frame(), lift, arrowShown);
+    EXPECT_FALSE(Burger_Hint->arrow->isVisible());
+    EXPECT_EQ(arrowShown, 0);
+    EXPECT_TRUE(inPan->isVisible() && resting->isVisible());
+    EXPECT_FALSE(onTurner->isVisible() || inUse->isVisible());
+
+    EXPECT_FALSE(moveTo({600, 560}));
+    EXPECT_TRUE(Burger_Hint->arrow->isVisible()) << "the next lift shows the way again";
+    ASSERT_TRUE(StationFrame::overlaps(inUse, pan));
+    EXPECT_TRUE(moveTo({1000, 560})) << "over the target while it still meets the pan";
+    EXPECT_TRUE(StationFrame::overlaps(inUse, pan));
+    h->touchUp({1000, 560});
+    h->step();
 }
