@@ -3,6 +3,7 @@
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
+#include "stations/pizza/PizzaView.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &BurgerView::createScene,  // 1 BurgerView
     &DonutView::createScene,  // 2 DonutView
     nullptr,  // 3 PastaView
-    nullptr,  // 4 PizzaView
+    &PizzaView::createScene,  // 4 PizzaView
     nullptr,  // 5 PanCakeView
     nullptr,  // 6 IceCreamView
     nullptr,  // 7 PopcornView
