@@ -138,7 +138,8 @@ void PizzaView::useTool(int slot) {
         case 0:
             flourParticles()->resetSystem();
             bowlItem(1)->runAction(after(0.2f, ScaleTo::create(1, 1)));
-            tool->runAction(after(2, seq({then([this] { flourParticles()->stopSystem(); }), away()})));
+            tool->runAction(after(
+                2, seq({then([this] { flourParticles()->stopSystem(); }), MoveBy::create(1, {1400, 0})})));
             toolThumb(1)->runAction(after(
                 3,
                 seq({playing(kPop), then([this] { toolThumb(1)->setOpacity(255); }), growIn(), then([this] {
