@@ -138,6 +138,17 @@ class PizzaPlay : public StationPlay<PizzaView> {
 
     // The hint hand has just set off from `from` (it slides 1 s to its target).
     bool handSetOffFrom(Vec2 from) const { return PizzaView_Hint->hand->getPosition().distance(from) < 20; }
+    // Where the sliding hand starts its next round (it jumps back there after each slide).
+    Vec2 nextSlideStart() {
+        Vec2 prev = PizzaView_Hint->hand->getPosition();
+        for (int k = 0; k < 120; ++k) {
+            h->step();
+            Vec2 p = PizzaView_Hint->hand->getPosition();
+            if (p.distance(prev) > 40) return p;
+            prev = p;
+        }
+        return prev;
+    }
     // Where the hand is after its slide, whatever it showed before.
     Vec2 handSlideEnd() {
         h->advance(1.0 + 1.0 / 60);

@@ -500,3 +500,361 @@ TEST_F(PizzaPlay, EachItemDroppedOutsideGoesBackAndItsHintShowsAgain) {
     EXPECT_EQ(view->node(P::PizzaPlate)->getLocalZOrder(), 0);
     EXPECT_LT(handSlideEnd().distance(StationFrame::worldPosition(view->frame().hobCap())), 1);
 }
+
+// Both bakes: the switch goes up and the button lights, the heat glows in, the clock comes in
+// with its tick and its hand turns once, and 5.7 s after the tap the oven ends and offers its
+// door. The topped pizza shows baked from the switch tap of the second bake, while it glows.
+TEST_F(PizzaPlay, EachBakeRunsTheOvenAndTheSecondShowsTheReadyPizzaFromItsTap) {
+    playUpToRolling();
+    rollFlat();
+    doughToPlate();
+    tapDoor();
+    plateIntoOven();
+    tapDoor();
+    const Appliance& oven = view->oven();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(oven.switchSprite()->getOpacity(), 255);
+        const int clockTicks = timesPlayed("ClockSound.mp3");
+        const int ends = timesPlayed("ovenend.mp3");
+        h->tap(ovenSwitch());
+        const double tapped = h->time();
+        EXPECT_EQ(oven.button()->getFileName(), "Comman_OvenBtn2.png");
+        EXPECT_EQ(oven.switchSprite()->getOpacity(), 254);
+        if (round == 2) {
+            EXPECT_EQ(view->sprite(P::PlatePizza)->getFileName(), "PizzaView_PlatePizzaReady.png");
+            for (int i = 1; i <= 5; ++i) EXPECT_FALSE(view->pizzaLayer(i)->isVisible()) << i;
+            for (int k = 1; k <= 4; ++k) EXPECT_FALSE(view->vegetableTopping(k, 2)->isVisible()) << k;
+            EXPECT_FALSE(view->isBaked);
+        }
+        h->advance(tapped + 3.0 + 1.0 / 60 - h->time());
+        EXPECT_EQ(oven.heatBehind()->getOpacity(), 255);
+        EXPECT_EQ(oven.heatFront()->getOpacity(), 255);
+        EXPECT_EQ(oven.switchSprite()->getPositionY(), 460);
+        EXPECT_EQ(oven.clock()->getPosition(), Vec2(152, 256));
+        EXPECT_EQ(timesPlayed("ClockSound.mp3"), clockTicks + 1);
+        EXPECT_NE(oven.clockHand()->getRotation(), 0);
+        EXPECT_FALSE(view->isBaked);
+        EXPECT_EQ(oven.door()->getOpacity(), 254);
+        h->advance(tapped + 5.7 + 2.0 / 60 - h->time());
+        EXPECT_EQ(oven.switchSprite()->getPositionY(), 420);
+        EXPECT_EQ(oven.button()->getFileName(), "Comman_OvenBtn1.png");
+        EXPECT_EQ(timesPlayed("ovenend.mp3"), ends + 1);
+        EXPECT_EQ(oven.door()->getOpacity(), 255);
+        EXPECT_EQ(view->sprite(P::OvenPlatePizza)->getFileName(), "PizzaView_PlatePizzaFry.png");
+        EXPECT_TRUE(view->isBaked);
+        EXPECT_EQ(std::fmod(oven.clockHand()->getRotation(), 360.0f), 0) << "once round";
+        if (round == 1) {
+            baseOut();
+            EXPECT_EQ(view->sprite(P::PlatePizza)->getFileName(), "PizzaView_PlatePizzaFry.png");
+            EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), Vec2(586, 284)) << "on the board";
+            sauce();
+            spread();
+            placeAllVegetables();
+            fry();
+            shake(7);
+            shake(8);
+            tapDoor();
+            plateIntoOven();
+            EXPECT_EQ(view->node(P::PizzaPlate)->getScaleX(), 0.8f);
+            EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), P::kOvenPlateAt);
+            tapDoor();
+        }
+    }
+    EXPECT_EQ(timesPlayed("p10_door_open.mp3"), 2 * 2 + 2)
+        << "open and close for each bake, open and shut on the base";
+}
+
+// The second bake sets isBaked too, so the base's branch would send the hand from the oven to
+// where the pizza already is. The door instead offers the pizza and shows the way to the hob.
+TEST_F(PizzaPlay, TheSecondBakesDoorShowsTheWayFromTheOvenToTheHob) {
+    playUpToTheSecondBake();
+    bakeInOven();
+    ASSERT_TRUE(view->isBaked);
+    h->tap(door());
+    EXPECT_FALSE(view->isBaked) << "the door has been opened since the bake";
+    EXPECT_EQ(view->node(P::PizzaPlate)->getOpacity(), 255);
+    EXPECT_EQ(view->node(P::OvenPlate)->getOpacity(), 254);
+    EXPECT_EQ(view->oven().heatBehind()->getOpacity(), 0) << "the glow went out";
+    EXPECT_TRUE(handSetOffFrom(P::kOvenPlateAt));
+    EXPECT_LT(handSlideEnd().distance(StationFrame::worldPosition(view->frame().hobCap())), 1);
+    EXPECT_GT(serve(), 0);
+}
+
+// After the first bake the plate lies hidden on the board: the door offers only the baked base,
+// so the hidden plate cannot be carried into the oven a second time.
+TEST_F(PizzaPlay, TheDoorOpenedOnTheBaseLeavesTheHiddenPlateAlone) {
+    playUpToRolling();
+    rollFlat();
+    doughToPlate();
+    bakeInOven();
+    tapDoor();
+    Vec2 board = view->node(P::PizzaPlate)->getPosition();
+    EXPECT_FALSE(view->node(P::PizzaPlate)->isVisible());
+    EXPECT_EQ(view->node(P::PizzaPlate)->getOpacity(), 254);
+    EXPECT_EQ(view->node(P::OvenPlate)->getOpacity(), 255);
+    const int praised = timesPlayed("tool_particle.mp3");
+    dragFromTo(board, P::kOvenPlateAt, 12);
+    h->advance(1.2);
+    EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), board) << "nothing was taken there";
+    EXPECT_EQ(timesPlayed("tool_particle.mp3"), praised);
+    EXPECT_EQ(view->oven().door()->getOpacity(), 254);
+    EXPECT_EQ(pickable(), Set{"ovenPlate"});
+}
+
+// A door tap moves the hint on only once the pressing hand is hidden: after each tap the hand
+// runs the new hint alone, its pulse stopped.
+TEST_F(PizzaPlay, EachDoorTapHidesThePressingHandBeforeTheNextHint) {
+    playUpToRolling();
+    rollFlat();
+    doughToPlate();
+    auto* hand = PizzaView_Hint->hand;
+    struct Tap {
+        const char* what;
+        std::function<void()> before;
+        Vec2 nextFrom;  // where the new hint's hand stands
+    };
+    const std::vector<Tap> taps = {
+        {"open", [] {}, P::kPlateWaitsAt},
+        {"close", [&] { plateIntoOven(); }, {156, 420}},
+        {"open on the base", [&] { bake(); }, P::kOvenPlateAt},
+    };
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(t.what);
+        t.before();
+        ASSERT_EQ(hand->getPosition(), StationFrame::worldPosition(view->oven().door()))
+            << "pressing on the door";
+        h->tap(door());
+        EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+        EXPECT_LT(hand->getPosition().distance(t.nextFrom), 20);
+        h->advance(0.3);
+    }
+}
+
+// All sixteen pieces are on offer at once and go on in any order; each shows its own copy on
+// the pizza. The hand points from the first waiting piece of the last kind that has one.
+TEST_F(PizzaPlay, VegetablePiecesGoOnInAnyOrderAndTheHintFollowsWhatIsLeft) {
+    playUpToSauces();
+    sauce();
+    spread();
+    EXPECT_EQ(nextSlideStart(), P::kVegetableHomes[3][0]);
+    // A piece dropped off the pizza goes home, stacked by its number.
+    dragFromTo(P::kVegetableHomes[1][2], {1300, 700});
+    EXPECT_EQ(view->vegetablePiece(2, 3)->getPosition(), P::kVegetableHomes[1][2]);
+    EXPECT_EQ(view->vegetablePiece(2, 3)->getLocalZOrder(), 3);
+    for (int k = 4; k >= 1; --k)
+        for (int p = 4; p >= 1; --p) {
+            SCOPED_TRACE(std::to_string(k) + "/" + std::to_string(p));
+            placeVegetable(k, p);
+            EXPECT_EQ(view->vegetablePiece(k, p)->getOpacity(), 0);
+            EXPECT_EQ(view->vegetableTopping(k, p)->getScaleX(), 1);
+            EXPECT_EQ(view->vegPlacedCount, 17 - ((k - 1) * 4 + p));
+            if (view->vegPlacedCount < 16) {
+                int kindLeft = p > 1 ? k : k - 1;
+                EXPECT_EQ(nextSlideStart(), P::kVegetableHomes[size_t(kindLeft - 1)][0]);
+            }
+        }
+    EXPECT_EQ(PizzaView_Hint->hand->getPosition(), Hand_Indication::kParked);
+    h->advance(0.2 + 1.0 / 60);
+    for (int t = 2; t <= 5; ++t) EXPECT_EQ(view->pizzaTool(t)->getScaleX(), 0) << "tray " << t;
+    h->advance(0.5);
+    for (int t = 6; t <= 8; ++t) EXPECT_EQ(view->pizzaTool(t)->getScaleX(), 1) << "tool " << t;
+    EXPECT_EQ(view->node(P::FryTool)->getScaleX(), 1);
+    EXPECT_EQ(nextSlideStart(), P::kFryToolAt);
+}
+
+// The fry tool drops its eight bits; each shaker shakes three times with its spray looping,
+// fades in its layer and leaves, and the last one offers the oven again.
+TEST_F(PizzaPlay, TheFryToolAndTheShakersTopThePizza) {
+    playUpToSauces();
+    sauce();
+    spread();
+    placeAllVegetables();
+    double fried = dragFromTo(centre(view->node(P::FryTool)), plate());
+    ASSERT_GT(fried, 0);
+    EXPECT_EQ(view->node(P::FryTool)->getRotation(), -60);
+    EXPECT_EQ(view->node(P::FryTool)->getPosition(), Vec2(648, 478));
+    h->advance(fried + 0.2 * 8 + 0.2 + 2.0 / 60 - h->time());
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(view->fryPiece(n)->isVisible()) << "bit " << n << " fell";
+    h->advance(fried + 3.1 - h->time());
+    EXPECT_EQ(view->pizzaLayer(3)->getOpacity(), 255);
+    EXPECT_EQ(view->pizzaTool(7)->getOpacity(), 255);
+
+    struct Shaker {
+        int slot, spray, layer;
+        const char* pouring;
+        std::set<std::string> sprayFrames;
+    };
+    const Shaker shakers[] = {
+        {7,
+         P::ShakerSpray1,
+         4,
+         "PizzaView_PTool8_2.png",
+         {"PizzaView_PTool8_3.png", "PizzaView_PTool8_4.png"}},
+        {8,
+         P::ShakerSpray2,
+         5,
+         "PizzaView_PTool9_2.png",
+         {"PizzaView_PTool9_3.png", "PizzaView_PTool9_4.png"}},
+    };
+    for (const Shaker& s : shakers) {
+        SCOPED_TRACE(s.slot);
+        const int salts = timesPlayed("salt.mp3");
+        double landed = dragFromTo(centre(view->pizzaTool(s.slot)), plate());
+        ASSERT_GT(landed, 0);
+        EXPECT_EQ(view->pizzaTool(s.slot)->getFileName(), s.pouring);
+        auto* spray = view->sprite(s.spray);
+        std::set<std::string> frames;
+        for (int k = 0; k < 30; ++k) {
+            h->step();
+            frames.insert(spray->getFileName());
+        }
+        EXPECT_TRUE(spray->isVisible());
+        EXPECT_EQ(frames, s.sprayFrames) << "the spray loops";
+        EXPECT_EQ(view->isToppingDone, s.slot == 8);
+        h->advance(landed + 4.5 + 2.0 / 60 - h->time());
+        EXPECT_EQ(timesPlayed("salt.mp3"), salts + 4);
+        EXPECT_FALSE(spray->isVisible());
+        EXPECT_EQ(view->pizzaLayer(s.layer)->getOpacity(), 255);
+        EXPECT_GT(view->pizzaTool(s.slot)->getPositionX(), 1400);
+    }
+    EXPECT_EQ(view->oven().door()->getOpacity(), 255);
+    EXPECT_EQ(PizzaView_Hint->hand->getPosition(), StationFrame::worldPosition(view->oven().door()));
+}
+
+// Before the second bake the hob takes nothing; after it, the pizza goes there and nowhere else.
+TEST_F(PizzaPlay, ThePizzaIsServedOntoTheHobOnlyAfterItsSecondBake) {
+    playUpToTheSecondBake();
+    tapDoor();
+    dragFromTo(plate(), centre(view->frame().hobCap()), 12);
+    EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), Vec2(586, 284)) << "back on the board";
+    EXPECT_TRUE(view->isToppingDone);
+    EXPECT_EQ(PopupType, 1);
+    plateIntoOven();
+    tapDoor();
+    bake();
+    tapDoor();
+    double served = serve();
+    ASSERT_GT(served, 0);
+    EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), Vec2(586, 284));
+    EXPECT_EQ(timesPlayed("ending particle.mp3"), 0);
+    h->advance(1.1);
+    EXPECT_EQ(timesPlayed("ending particle.mp3"), 1) << "the big burst a second after";
+}
+
+TEST_F(PizzaPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
+    closeOpeningPopup();
+    useTool(1);
+    EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1);
+    int voices = 0;
+    for (const char* v : kVoices) voices += timesPlayed(v);
+    EXPECT_EQ(voices, 2) << "one with the burst, one at once";
+}
+
+// Where each hint's hand starts and where it slides to; the arrow and the pressing hand show
+// where they point; other numbers show nothing.
+TEST_F(PizzaPlay, ShowHintShowsEachStepsGestureFromItsItemToItsTarget) {
+    closeOpeningPopup();
+    view->node(P::PizzaPlate)->setPosition(P::kPlateWaitsAt);
+    struct Hint {
+        int n;
+        const engine::Node* from;
+        const engine::Node* to;
+    };
+    const engine::Node* plateNode = view->node(P::PizzaPlate);
+    const engine::Node* ovenPlate = view->node(P::OvenPlate);
+    const Hint hints[] = {
+        {1, view->toolThumb(0), view->node(P::BowlBack)},
+        {3, view->node(P::BowlBack), view->toolThumb(8)},
+        {4, view->node(P::BowlDough), view->node(P::BoardDough)},
+        {5, view->node(P::RollingPin), view->node(P::BoardDough)},
+        {6, view->node(P::BoardDough), plateNode},
+        {8, plateNode, ovenPlate},
+        {10, ovenPlate, plateNode},
+        {11, view->pizzaTool(0), plateNode},
+        {12, view->pizzaTool(1), plateNode},
+        {13, view->vegetablePiece(4, 1), plateNode},
+        {14, view->node(P::FryTool), plateNode},
+        {15, view->pizzaTool(7), plateNode},
+        {16, view->pizzaTool(8), plateNode},
+        {17, ovenPlate, view->frame().hobCap()},
+        {0, nullptr, nullptr},
+        {18, nullptr, nullptr},
+    };
+    auto* hand = PizzaView_Hint->hand;
+    for (const Hint& hint : hints) {
+        SCOPED_TRACE(hint.n);
+        PizzaView_Hint->HideHand();
+        view->ShowHint(hint.n);
+        if (!hint.from) {
+            h->step();
+            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked);
+            continue;
+        }
+        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(hint.from));
+        EXPECT_LT(handSlideEnd().distance(StationFrame::worldPosition(hint.to)), 1);
+    }
+    // The taps press on the door and the switch; the arrow bounces 40 above the bowl.
+    for (auto [n, on] : {std::pair{7, view->oven().door()}, std::pair{9, view->oven().switchSprite()}}) {
+        PizzaView_Hint->HideHand();
+        view->ShowHint(n);
+        h->advance(0.2);
+        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(on)) << n;
+        EXPECT_LT(hand->getScaleX(), 1) << n << " presses";
+    }
+    view->ShowHint(2);
+    h->step();
+    EXPECT_TRUE(PizzaView_Hint->arrow->isVisible());
+    EXPECT_EQ(PizzaView_Hint->arrow->getPositionX(), 690);
+    EXPECT_NEAR(PizzaView_Hint->arrow->getPositionY(), 268 + 40, 10.5);
+    EXPECT_EQ(PizzaView_Hint->arrow->getScaleX(), 0.8f);
+    // With nothing on offer, hints 1 and 13 show nothing.
+    view->toolThumb(0)->setOpacity(254);
+    for (int k = 1; k <= 4; ++k)
+        for (int p = 1; p <= 4; ++p) view->vegetablePiece(k, p)->setOpacity(0);
+    for (int n : {1, 13}) {
+        PizzaView_Hint->HideHand();
+        view->ShowHint(n);
+        h->step();
+        EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << n;
+    }
+}
+
+TEST_F(PizzaPlay, TheBackKeyDoesNothingWhileCooking) {
+    closeOpeningPopup();
+    h->keyBack();
+    h->advance(1.5);
+    EXPECT_EQ(h->sceneClass(), "PizzaView");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ways into the station
+
+class PizzaWays : public ScreensTest {};
+
+TEST_F(PizzaWays, TheLevelSelectsFourthDishOpensTheStation) {
+    run(Level_Screen::createScene());
+    h->advance(2.0);
+    h->tap({308, 88});
+    EXPECT_EQ(whichLevel, 4);
+    h->advance(1.5);
+    EXPECT_EQ(scene(), "PizzaView");
+}
+
+TEST_F(PizzaWays, NextAfterLevelThreeGoesThroughTheLoadingScreenIntoTheStation) {
+    engine::KeyValueStore::instance().setBoolForKey("isLevelOpen4", true);
+    whichLevel = 3;
+    ScreensHost* host = runHost();
+    auto* panel = SettingPanel::create();
+    host->addChild(panel, 100);
+    h->step();
+    panel->menuButton->setVisible(false);
+    panel->completeLayer->setScale(1);
+    h->tap(centre(panel->nextButton));
+    h->advance(1.1);
+    EXPECT_EQ(scene(), "LoadingScreen");
+    EXPECT_EQ(RedirectView, 4);
+    for (int k = 0; k < 20 && scene() != "PizzaView"; ++k) h->advance(0.5);
+    EXPECT_EQ(scene(), "PizzaView");
+    EXPECT_TRUE(touchesOn());
+}
