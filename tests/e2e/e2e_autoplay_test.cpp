@@ -51,6 +51,7 @@ TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: done; level 1 in "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("; level 2 in "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("; level 4 in "), std::string::npos) << r.output;
 }
 
 // Headless play draws no frames but takes the photo as a window does.
