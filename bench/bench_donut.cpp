@@ -3,29 +3,15 @@
 //
 //   build/<dir>/bench/bench_donut --benchmark_counters_tabular=true
 //
-// The "ratio" counters are the scene build's time over the bare decode, both timed in the same
-// iterations after the same cache purge.
-#include "station_scene_bench.h"
+// The "ratio" counters of the scene builds are their time over the bare decode, both timed in
+// the same iterations.
+#include "StationBench.h"
 #include "stations/donut/DonutView.h"
 
-namespace {
+using namespace station_bench;
 
-constexpr int kLevel = 2;
-
-void BM_DonutDecodePicturesAlone(benchmark::State& state) {
-    station_bench::decodePicturesAlone(state, &DonutView::createScene, kLevel);
-}
-void BM_DonutCreateSceneCold(benchmark::State& state) {
-    station_bench::createSceneCold(state, &DonutView::createScene, kLevel);
-}
-void BM_DonutCreateSceneWarm(benchmark::State& state) {
-    station_bench::createSceneWarm(state, &DonutView::createScene, kLevel);
-}
-
-}  // namespace
-
-BENCHMARK(BM_DonutDecodePicturesAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DonutCreateSceneCold)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_DonutCreateSceneWarm)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(DecodePicturesAlone, DonutView, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CreateSceneCold, DonutView, 2)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneWarm, DonutView, 2)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

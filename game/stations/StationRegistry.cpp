@@ -3,20 +3,24 @@
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
+#include "stations/icecream/IceCreamView.h"
+#include "stations/pancake/PanCakeView.h"
+#include "stations/pasta/PastaView.h"
 #include "stations/pizza/PizzaView.h"
+#include "stations/popcorn/PopcornView.h"
 
 namespace {
 
 // One entry per level, 1 Burger ... 7 Popcorn. Adding a station is replacing its nullptr by
 // its createScene (and including its header above).
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
-    &BurgerView::createScene,  // 1 BurgerView
-    &DonutView::createScene,  // 2 DonutView
-    nullptr,  // 3 PastaView
-    &PizzaView::createScene,  // 4 PizzaView
-    nullptr,  // 5 PanCakeView
-    nullptr,  // 6 IceCreamView
-    nullptr,  // 7 PopcornView
+    &BurgerView::createScene,   // 1 BurgerView
+    &DonutView::createScene,    // 2 DonutView
+    &PastaView::createScene,    // 3 PastaView
+    &PizzaView::createScene,    // 4 PizzaView
+    &PanCakeView::createScene,  // 5 PanCakeView
+    &IceCreamView::createScene, // 6 IceCreamView
+    &PopcornView::createScene,  // 7 PopcornView
 };
 
 // The decoration scene's createScene, once it is in the game.

@@ -298,3 +298,63 @@ TEST(Sprites, PictureReplacementTakesTheNewSizeAndMissingFilesArePlaceholders) {
 }
 
 }  // namespace
+
+// A node moved to another parent from a callback of its own running sequence: the rest of the
+// sequence runs on under the new parent, and the node outlives its old parent.
+TEST(Ownership, NodeReparentedFromItsOwnSequenceKeepsRunningAndOutlivesItsOldParent) {
+    Harness h;
+    Scene* s = Scene::create();
+    Director::instance().runWithScene(s);
+    Tracked::alive = 0;
+    Node* oldParent = makeNode<Tracked>();
+    Node* newParent = Node::create();
+    s->addChild(oldParent);
+    s->addChild(newParent);
+    auto* t = makeNode<Tracked>();
+    oldParent->addChild(t);
+    h.step();  // the pool lets go: the old parent holds the only reference
+    ASSERT_EQ(t->referenceCount(), 1u);
+
+    bool afterMove = false;
+    t->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] {
+                                       newParent->addChild(t, 5);
+                                       oldParent->removeFromParent();  // freed at the frame's end
+                                       t->setPosition(10, 0);
+                                   }),
+                                   MoveBy::create(0.2f, {100, 0}), CallFunc::create([&] { afterMove = true; })}));
+    h.advance(0.5);
+    EXPECT_EQ(Tracked::alive, 1) << "only the moved node is left";
+    EXPECT_EQ(t->getParent(), newParent);
+    EXPECT_EQ(t->getLocalZOrder(), 5);
+    EXPECT_EQ(t->referenceCount(), 1u);
+    EXPECT_TRUE(t->isRunning());
+    EXPECT_TRUE(afterMove);
+    EXPECT_NEAR(t->getPositionX(), 110, 1e-3);
+    EXPECT_EQ(Director::instance().getActionManager().totalActions(), 0u);
+}
+
+// Taking a node out with removeFromParent (which cleans it up) from inside its own sequence stops
+// that sequence where it is, but the node lives through the frame and can be added again.
+TEST(Ownership, NodeRemovedAndReaddedFromItsOwnSequenceSurvivesWithItsActionsStopped) {
+    Harness h;
+    Scene* s = Scene::create();
+    Director::instance().runWithScene(s);
+    Tracked::alive = 0;
+    Node* other = Node::create();
+    s->addChild(other);
+    auto* t = makeNode<Tracked>();
+    s->addChild(t);
+    h.step();
+    bool ranOn = false;
+    t->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] {
+                                       t->removeFromParent();
+                                       other->addChild(t);
+                                   }),
+                                   CallFunc::create([&] { ranOn = true; })}));
+    h.advance(0.3);
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(t->getParent(), other);
+    EXPECT_EQ(t->referenceCount(), 1u);
+    EXPECT_FALSE(ranOn);
+    EXPECT_EQ(t->getNumberOfRunningActions(), 0u);
+}

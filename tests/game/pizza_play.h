@@ -47,17 +47,8 @@ class PizzaPlay : public StationPlay<PizzaView> {
     }
     // `moves` touch moves, one a frame, wiggling on (or, with inside false, beside) the dough.
     void roll(int moves, bool inside = true, bool lift = true) {
-        Vec2 spot = inside ? at(P::BoardDough) : Vec2{1250, 650};
-        h->touchDown(at(P::RollingPin));
-        h->step();
-        for (int k = 0; k < moves; ++k) {
-            h->touchMove(spot + Vec2{float(k % 2 ? 6 : -6), 0});
-            h->step();
-        }
-        if (lift) {
-            h->touchUp(spot);
-            h->step();
-        }
+        station_play::wiggle(*h, at(P::RollingPin), inside ? at(P::BoardDough) : Vec2{1250, 650}, moves,
+                             lift);
     }
     void rollFlat() {
         roll(200);
@@ -156,47 +147,32 @@ class PizzaPlay : public StationPlay<PizzaView> {
     }
 
     // What a touch on each draggable item picks up right now, probed by real touches. Items out
-    // of reach (off screen, at scale 0 or used up at opacity 0) are not touched, and no probe
+    // of reach (off screen, at scale 0, or used up at opacity 0) are not touched, and no probe
     // may work the oven.
     std::set<std::string> pickable() {
-        struct Candidate {
-            std::string name;
-            const engine::Node* node;
-        };
-        std::vector<Candidate> candidates;
-        for (int i = 0; i < 9; ++i)
-            candidates.push_back({"tool" + std::to_string(i + 1), view->toolThumb(i)});
-        candidates.push_back({"bowl", view->node(P::BowlBack)});
-        candidates.push_back({"bowlDough", view->node(P::BowlDough)});
-        candidates.push_back({"pin", view->node(P::RollingPin)});
-        candidates.push_back({"boardDough", view->node(P::BoardDough)});
-        candidates.push_back({"plate", view->node(P::PizzaPlate)});
-        candidates.push_back({"ovenPlate", view->node(P::OvenPlate)});
-        candidates.push_back({"sauce", view->pizzaTool(0)});
-        candidates.push_back({"spreader", view->pizzaTool(1)});
-        candidates.push_back({"fryTool", view->node(P::FryTool)});
-        candidates.push_back({"shaker1", view->pizzaTool(7)});
-        candidates.push_back({"shaker2", view->pizzaTool(8)});
+        std::vector<station_play::Candidate> all;
+        for (int i = 0; i < 9; ++i) all.push_back({"tool" + std::to_string(i + 1), view->toolThumb(i)});
+        all.push_back({"bowl", view->node(P::BowlBack)});
+        all.push_back({"bowlDough", view->node(P::BowlDough)});
+        all.push_back({"pin", view->node(P::RollingPin)});
+        all.push_back({"boardDough", view->node(P::BoardDough)});
+        all.push_back({"plate", view->node(P::PizzaPlate)});
+        all.push_back({"ovenPlate", view->node(P::OvenPlate)});
+        all.push_back({"sauce", view->pizzaTool(0)});
+        all.push_back({"spreader", view->pizzaTool(1)});
+        all.push_back({"fryTool", view->node(P::FryTool)});
+        all.push_back({"shaker1", view->pizzaTool(7)});
+        all.push_back({"shaker2", view->pizzaTool(8)});
         for (int k = 1; k <= 4; ++k)
             for (int p = 1; p <= 4; ++p)
-                candidates.push_back(
-                    {"veg" + std::to_string(k) + std::to_string(p), view->vegetablePiece(k, p)});
+                all.push_back({"veg" + std::to_string(k) + std::to_string(p), view->vegetablePiece(k, p)});
+        std::vector<station_play::Candidate> inPlay;
+        for (const auto& c : all)
+            if (c.node->getOpacity() != 0) inPlay.push_back(c);
 
-        std::set<std::string> picked;
         const int doorBefore = view->oven().door()->getOpacity();
         const int switchBefore = view->oven().switchSprite()->getOpacity();
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (box.isEmpty() || c.node->getOpacity() == 0 || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768)
-                continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = dragging();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-        }
+        std::set<std::string> picked = station_play::pickable(*h, inPlay, [this] { return dragging(); });
         EXPECT_EQ(view->oven().door()->getOpacity(), doorBefore) << "a probe worked the door";
         EXPECT_EQ(view->oven().switchSprite()->getOpacity(), switchBefore) << "a probe worked the switch";
         return picked;

@@ -18,23 +18,6 @@ using Set = std::set<std::string>;
 
 namespace {
 
-const char* const kVoices[] = {"amazing.mp3",
-                               "awesome.mp3",
-                               "beautiful.mp3",
-                               "excellent.mp3",
-                               "fantastic.mp3",
-                               "great.mp3",
-                               "perfect.mp3",
-                               "welldone.mp3",
-                               "wonderful.mp3",
-                               "you_are_very_telented.mp3",
-                               "you_have_got_skills.mp3"};
-
-bool isVoice(const std::string& file) {
-    return std::find_if(std::begin(kVoices), std::end(kVoices), [&](const char* v) { return file == v; }) !=
-           std::end(kVoices);
-}
-
 // Every vegetable piece a touch on its middle takes: the first pieces of kinds 1 and 3 lie
 // under later ones there (the last piece under the finger is taken).
 Set vegetablesOnTop() {
@@ -362,7 +345,7 @@ TEST_F(PizzaPlay, TheMixerStopsOnlyItsOwnWhirSoItsPraiseIsHeard) {
     int praised = 0;
     for (const Effect& e : all)
         if (e.action == "play" && std::abs(e.t - stops[0].t) < 0.5 / 60 &&
-            (e.file == "tool_particle.mp3" || isVoice(e.file)))
+            (e.file == "tool_particle.mp3" || station_play::isPraiseVoice(e.file)))
             ++praised;
     EXPECT_EQ(praised, 2) << "the burst and its word, cut by nothing";
     EXPECT_EQ(mixer->getFileName(), "DonutView_UseToo10.png");
@@ -747,7 +730,7 @@ TEST_F(PizzaPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
     useTool(1);
     EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1);
     int voices = 0;
-    for (const char* v : kVoices) voices += timesPlayed(v);
+    for (const Effect& e : effects()) voices += e.action == "play" && station_play::isPraiseVoice(e.file);
     EXPECT_EQ(voices, 2) << "one with the burst, one at once";
 }
 
