@@ -1,5 +1,6 @@
 #include "engine/platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -96,6 +97,19 @@ const std::string& getWritablePath() {
 
 bool isWritablePathUsable() {
     return gUsable;
+}
+
+void removeStaleTemporaries(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    std::string prefix = (slash == std::string::npos ? file : file.substr(slash + 1)) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((dir + "/" + name).c_str());
+    }
+    ::closedir(d);
 }
 
 std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0) {

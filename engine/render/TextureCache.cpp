@@ -1,11 +1,11 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -46,12 +46,10 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         log("cannot load picture \"%s\": not a file name in the assets folder", fileName.c_str());
     } else {
         std::string path = dir_.empty() ? fileName : dir_ + "/" + fileName;
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s)
-            log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), IMG_GetError());
-        else if (s->w <= 0 || s->h <= 0) {
-            log("cannot load picture \"%s\" (%s): empty picture", fileName.c_str(), path.c_str());
-            SDL_FreeSurface(s);
+        std::string why;
+        SDL_Surface* s = loadPicture(path, &why);
+        if (!s) {
+            log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), why.c_str());
         } else {
             tex = Texture::createFromSurface(s, fileName);
             if (!tex)
