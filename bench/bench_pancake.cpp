@@ -56,8 +56,12 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(station_bench::DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(station_bench::CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
+// The macro pastes the name into an identifier, so it takes no namespace qualifier.
+using station_bench::CreateSceneCold;
+using station_bench::DecodePicturesAlone;
+
+BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCookingFrame)->Unit(benchmark::kMillisecond);
 
