@@ -37,12 +37,7 @@ TEST_F(PizzaLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
 
     // The mixer's sound loops while it mixes.
     const json mixing = readJson(work / "pizza_mixing.json");
-    int blender = 0;
-    for (const auto& e : effectEvents(mixing))
-        if (e.value("file", "") == "blender.mp3") {
-            EXPECT_TRUE(e.value("loop", false));
-            blender = e.value("id", 0);
-        }
+    const int blender = loopId(mixing, "blender.mp3");
     ASSERT_NE(blender, 0);
 
     // Baking: the clock is out, the button lit, the glow coming up.
@@ -87,15 +82,7 @@ TEST_F(PizzaLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
     EXPECT_EQ(count(cooking, "ending particle.mp3"), 1);
 
     // Only the mixer's loop is ever stopped.
-    int stops = 0;
-    for (const auto& e : effectEvents(popup)) {
-        EXPECT_NE(e.value("action", ""), "stopAll");
-        if (e.value("action", "") == "stop") {
-            EXPECT_EQ(e.value("id", 0), blender);
-            ++stops;
-        }
-    }
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stopsIn(popup), std::vector<std::string>{"stop " + std::to_string(blender)});
 
     // 33 praises (seven dough tools, the spoon, the dough on the board, the rolling, the dough
     // on the plate, the plate into the oven twice, the base out, two sauces, sixteen vegetables

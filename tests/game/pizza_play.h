@@ -115,14 +115,18 @@ class PizzaPlay : public StationPlay<PizzaView> {
         dragFromTo(centre(view->pizzaTool(slot)), plate());
         h->advance(4.7);
     }
-    void playUpToTheSecondBake() {
-        playUpToSauces();
+    // Both sauces, the sixteen vegetables, the fried bits and both shakers.
+    void topThePizza() {
         sauce();
         spread();
         placeAllVegetables();
         fry();
         shake(7);
         shake(8);
+    }
+    void playUpToTheSecondBake() {
+        playUpToSauces();
+        topThePizza();
     }
     // Returns the game time of the frame in which the pizza was served, or -1.
     double serve() { return dragFromTo(P::kOvenPlateAt, centre(view->frame().hobCap()), 12); }

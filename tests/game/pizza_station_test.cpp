@@ -531,12 +531,7 @@ TEST_F(PizzaPlay, EachBakeRunsTheOvenAndTheSecondShowsTheReadyPizzaFromItsTap) {
             baseOut();
             EXPECT_EQ(view->sprite(P::PlatePizza)->getFileName(), "PizzaView_PlatePizzaFry.png");
             EXPECT_EQ(view->node(P::PizzaPlate)->getPosition(), Vec2(586, 284)) << "on the board";
-            sauce();
-            spread();
-            placeAllVegetables();
-            fry();
-            shake(7);
-            shake(8);
+            topThePizza();
             tapDoor();
             plateIntoOven();
             EXPECT_EQ(view->node(P::PizzaPlate)->getScaleX(), 0.8f);
