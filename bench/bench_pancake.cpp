@@ -12,6 +12,8 @@
 #include "stations/frame/KitchenTools.h"
 #include "stations/pancake/PanCakeView.h"
 
+using namespace station_bench;
+
 namespace {
 
 constexpr int kLevel = 5;
@@ -55,10 +57,6 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 }
 
 }  // namespace
-
-// The macro pastes the name into an identifier, so it takes no namespace qualifier.
-using station_bench::CreateSceneCold;
-using station_bench::DecodePicturesAlone;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
