@@ -167,7 +167,7 @@ TEST_F(BurgerPlay, KneadingCountsOnlyInsideTheBowlAcrossDragsAndEndsAt400) {
 
     // However fast the spatula went, its sound never restarted within 0.7 s.
     std::vector<double> pours;
-    for (const Played& p : effects())
+    for (const Effect& p : effects())
         if (p.file == "pour.mp3") pours.push_back(p.t);
     ASSERT_GE(pours.size(), 2u);
     for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 0.7 - 1e-6);

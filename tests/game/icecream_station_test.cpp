@@ -215,7 +215,7 @@ TEST_F(IceCreamPlay, WhiskingTheSmallBowlCountsOnlyOnTheBowlAcrossDragsAndEndsAt
     EXPECT_EQ(view->frame().hobCap()->getOpacity(), 255);
 
     std::vector<double> pours;
-    for (const Played& p : effects())
+    for (const Effect& p : effects())
         if (p.file == "pour.mp3") pours.push_back(p.t);
     ASSERT_GE(pours.size(), 5u);
     for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 1.0 - 1e-6);

@@ -7,7 +7,6 @@
 #include "screens/SettingPanel.h"
 
 using engine::Vec2;
-using station_play::timesPlayed;
 using Set = std::set<std::string>;
 
 TEST_F(PopcornPlay, TheKitchenBurnsFromTheStartWithItsCapAsideAndTheMarkersHidden) {
