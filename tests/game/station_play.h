@@ -143,33 +143,6 @@ inline std::set<std::string> pickable(engine::Harness& h, const std::vector<Cand
     return picked;
 }
 
-// A hint for one step: its hand starts on `from` and slides to `to`; without them the step
-// shows no hand.
-struct Hint {
-    int step;
-    const engine::Node* from;
-    const engine::Node* to;
-};
-
-// Each hint shown afresh through `show`: the hand starts on its item and a second later rests on
-// its target, or stays parked.
-inline void expectHintSlides(engine::Harness& h, Hand_Indication* hint, const std::function<void(int)>& show,
-                             const std::vector<Hint>& hints) {
-    auto* hand = hint->hand;
-    for (const Hint& one : hints) {
-        hint->HideHand();
-        show(one.step);
-        if (!one.from) {
-            h.step();
-            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << one.step;
-            continue;
-        }
-        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(one.from)) << "step " << one.step;
-        h.advance(1.0 + 1.0 / 60);
-        EXPECT_LT(hand->getPosition().distance(StationFrame::worldPosition(one.to)), 1) << "step " << one.step;
-    }
-}
-
 // A stretch of play, and what the next touch can pick once it is done.
 struct Stage {
     const char* done;
@@ -213,15 +186,42 @@ class StationPlay : public ::testing::Test {
 
     // See station_play::dragAlong; the item is held while a drag is on.
     double dragAlong(const std::vector<Vec2>& path, int moves = 8, bool lift = true) {
-        return station_play::dragAlong(*h, path, [this] { return !dragging().empty(); }, moves, lift);
+        return station_play::dragAlong(
+            *h, path, [this] { return !dragging().empty(); }, moves, lift);
     }
     double dragFromTo(Vec2 from, Vec2 to, int moves = 8, bool lift = true) {
         return dragAlong({from, to}, moves, lift);
     }
     // See station_play::pickable.
     Set pickableOf(const std::vector<station_play::Candidate>& candidates, double settle = 0,
-                 const std::function<bool(const engine::Node*)>& hidden = {}) {
-        return station_play::pickable(*h, candidates, [this] { return dragging(); }, settle, hidden);
+                   const std::function<bool(const engine::Node*)>& hidden = {}) {
+        return station_play::pickable(
+            *h, candidates, [this] { return dragging(); }, settle, hidden);
+    }
+
+    // A hint for one step: its hand starts on `from` and slides to `to`; without them the step
+    // shows no hand.
+    struct Hint {
+        int step;
+        const engine::Node* from;
+        const engine::Node* to;
+    };
+    // Each hint shown afresh: the hand starts on its item and a second later rests on its
+    // target, or stays parked.
+    void expectHintSlides(Hand_Indication* hint, const std::vector<Hint>& hints) {
+        auto* hand = hint->hand;
+        for (const Hint& one : hints) {
+            hint->HideHand();
+            view->ShowHint(one.step);
+            if (!one.from) {
+                h->step();
+                EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << one.step;
+                continue;
+            }
+            EXPECT_EQ(hand->getPosition(), at(one.from)) << "step " << one.step;
+            h->advance(1.0 + 1.0 / 60);
+            EXPECT_LT(hand->getPosition().distance(at(one.to)), 1) << "step " << one.step;
+        }
     }
 
     // Plays the stages in turn; after each, the next touch picks exactly what it names.
