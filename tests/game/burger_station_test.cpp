@@ -157,11 +157,7 @@ TEST_F(BurgerPlay, KneadingCountsOnlyInsideTheBowlAcrossDragsAndEndsAt400) {
     EXPECT_EQ(view->sprite(B::Patty)->getOpacity(), 255);
 
     // However fast the spatula went, its sound never restarted within 0.7 s.
-    std::vector<double> pours;
-    for (const Effect& p : effects())
-        if (p.file == "pour.mp3") pours.push_back(p.t);
-    ASSERT_GE(pours.size(), 2u);
-    for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 0.7 - 1e-6);
+    expectPlayedApart("pour.mp3", 2, 0.7);
 }
 
 TEST_F(BurgerPlay, ThePattyDroppedOutsideGoesBackToWhereItCameFrom) {

@@ -328,11 +328,7 @@ TEST_F(DonutPlay, RollingCountsOnlyOnTheDoughAcrossDragsAndEndsAt200) {
     EXPECT_GT(view->node(D::RollingPin)->getPositionX(), 1400);
     EXPECT_EQ(view->node(D::Cutter)->getOpacity(), 255);
 
-    std::vector<double> rolls;
-    for (const Effect& e : effects())
-        if (e.file == "reset_sfx.mp3") rolls.push_back(e.t);
-    ASSERT_GE(rolls.size(), 2u);
-    for (size_t k = 1; k < rolls.size(); ++k) EXPECT_GE(rolls[k] - rolls[k - 1], 0.7 - 1e-6);
+    expectPlayedApart("reset_sfx.mp3", 2, 0.7);
 }
 
 // Every drop outside the target puts the item back and shows the same step's hand again.

@@ -206,11 +206,7 @@ TEST_F(IceCreamPlay, WhiskingTheSmallBowlCountsOnlyOnTheBowlAcrossDragsAndEndsAt
     EXPECT_EQ(view->node(I::SmallBowl)->getPosition(), IceCreamView::kSmallBowlWaits);
     EXPECT_EQ(view->frame().hobCap()->getOpacity(), 255);
 
-    std::vector<double> pours;
-    for (const Effect& p : effects())
-        if (p.file == "pour.mp3") pours.push_back(p.t);
-    ASSERT_GE(pours.size(), 5u);
-    for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 1.0 - 1e-6);
+    expectPlayedApart("pour.mp3", 5, 1.0);
 }
 
 // The pan's whisk counts where its wires meet the stirring zone; the hint shows that place,

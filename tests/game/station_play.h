@@ -255,6 +255,15 @@ class StationPlay : public ::testing::Test {
         return n;
     }
 
+    // `file` was played at least `times` times, each at least `gap` s after the one before.
+    static void expectPlayedApart(const std::string& file, size_t times, double gap) {
+        std::vector<double> at;
+        for (const Effect& e : effects())
+            if (e.action == "play" && e.file == file) at.push_back(e.t);
+        ASSERT_GE(at.size(), times) << file;
+        for (size_t k = 1; k < at.size(); ++k) EXPECT_GE(at[k] - at[k - 1], gap - 1e-6) << file;
+    }
+
     std::unique_ptr<engine::Harness> h;
     Station* view = nullptr;
 
