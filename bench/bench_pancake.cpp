@@ -56,8 +56,10 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(station_bench::DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(station_bench::CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
+using namespace station_bench;
+
+BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCookingFrame)->Unit(benchmark::kMillisecond);
 
