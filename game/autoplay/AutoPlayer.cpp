@@ -121,17 +121,20 @@ bool AutoPlayer::act() {
         auto* go = dynamic_cast<engine::Button*>(n);
         if (!go || !go->isTouchEnabled() || !SceneProbe::isVisibleInTree(go)) continue;
         if (!SceneProbe::isShown(go) || !settled(go)) return false;
+        begin("the popup's button");
         tapAt(SceneProbe::centre(go), 45);
         return true;
     }
     if (engine::Button* close = shownButton("Close.png")) {
         if (!settled(close)) return false;
+        begin("close");
         tapAt(SceneProbe::centre(close), 30);
         return true;
     }
     if (scene_ == "MainScreen") {
         for (Node* play : SceneProbe::byPicture("MainScreen_PlayBtn.png"))
             if (SceneProbe::isShown(play) && play->getOpacity() == 255 && settled(play)) {
+                begin("Play");
                 tapAt(SceneProbe::centre(play), 30);
                 return true;
             }
@@ -149,6 +152,9 @@ bool AutoPlayer::onLevelComplete(Node* next) {
     const int level = currentLevel();
     times_.push_back({level, now - segmentStart_});
     segmentStart_ = now;
+    reportPendingStep();
+    if (levelDone_) levelDone_(level, false);
+    steps_ = 0;
     ++idx_;
     if (idx_ >= levels_.size()) {
         finish();
@@ -160,6 +166,7 @@ bool AutoPlayer::onLevelComplete(Node* next) {
         for (Node* n : SceneProbe::byPicture("Menu.png"))
             if (dynamic_cast<engine::Button*>(n) && SceneProbe::isShown(n)) button = n;
     }
+    begin(button == next ? "Next" : "Levels");
     tapAt(SceneProbe::centre(button), 30);
     return true;
 }
@@ -177,6 +184,7 @@ bool AutoPlayer::onLevelSelect() {
     for (Node* a : areas)
         if (!best || dist(SceneProbe::centre(a), dish) < dist(SceneProbe::centre(best), dish)) best = a;
     if (!settled(best)) return false;
+    begin("the dish of level " + std::to_string(level));
     tapAt(SceneProbe::centre(best), 30);
     return true;
 }
@@ -209,6 +217,7 @@ bool AutoPlayer::onDecoration() {
     for (Node* n : SceneProbe::byPicture("Right.png"))
         if (!dynamic_cast<engine::Button*>(n) && SceneProbe::isShown(n) && n->getOpacity() == 255) {
             if (!settled(n)) return false;
+            begin("Done");
             tapAt(SceneProbe::centre(n), 60);
             return true;
         }
@@ -237,6 +246,7 @@ bool AutoPlayer::onDecoration() {
         if (!cat->isTouchEnabled() || !SceneProbe::isVisibleInTree(cat)) return false;
         if (scrollIntoView(cat)) return true;
         if (!settled(cat)) return false;
+        begin("decoration " + std::to_string(k));
         tapAt(SceneProbe::centre(cat), 20);
         decoPickItem_ = true;
         decoWait_ = 0;
@@ -254,9 +264,11 @@ bool AutoPlayer::onDecoration() {
         return false;
     }
     const int want = 1 + decoRound_ % int(items.size());
-    engine::Button* item = items.count(want) ? items[want] : items.begin()->second;
+    const auto chosen = items.count(want) ? items.find(want) : items.begin();
+    engine::Button* item = chosen->second;
     if (scrollIntoView(item)) return true;
     if (!settled(item)) return false;
+    begin("decoration " + std::to_string(k) + ", item " + std::to_string(chosen->first));
     tapAt(SceneProbe::centre(item), 40);
     decoPickItem_ = false;
     ++decoCategory_;
@@ -277,6 +289,7 @@ bool AutoPlayer::followHint() {
         tries_ = 1;
     }
     engine::log("autoplay: %s follows %s (try %d)", scene_.c_str(), what.c_str(), tries_);
+    begin(what);
     switch (h.kind) {
         case HintReader::Kind::Slide:
             startDrag(h.from, h.to);
@@ -378,8 +391,26 @@ void AutoPlayer::stuck(const std::string& why) {
     report_ = buf;
     exitCode_ = kStuck;
     finished_ = true;
+    // The sheet of a stuck level ends on the screen it got stuck on.
+    pending_ = pending_.empty() ? "stuck" : "stuck after " + pending_;
+    reportPendingStep();
+    if (levelDone_) levelDone_(currentLevel(), true);
     finger_.abandon();
     finger_.tick();
+}
+
+void AutoPlayer::begin(const std::string& what) {
+    if (what == pending_ && scene_ == pendingScene_) return;
+    reportPendingStep();
+    pending_ = what;
+    pendingScene_ = scene_;
+}
+
+void AutoPlayer::reportPendingStep() {
+    if (pending_.empty()) return;
+    ++steps_;
+    if (stepSeen_) stepSeen_({currentLevel(), steps_, pending_, engine::Director::instance().getTotalTime()});
+    pending_.clear();
 }
 
 void AutoPlayer::finish() {
