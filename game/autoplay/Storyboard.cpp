@@ -103,7 +103,9 @@ std::string Storyboard::shotName(int level, int number) {
 }
 
 std::string Storyboard::sheetName(int level) {
-    return "level" + std::to_string(level) + "-sheet.png";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "level%d-sheet.png", level);
+    return buf;
 }
 
 bool Storyboard::shot(int level, int number, const std::string& what, double gameTime) {

@@ -21,9 +21,9 @@ class Storyboard {
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // The running scene as "levelL-NNN.png", kept for the level's sheet.
+    // The running scene as levelL-NNN.png, kept for the level's sheet.
     bool shot(int level, int number, const std::string& what, double gameTime);
-    // "levelL-sheet.png" from the level's shots; the level's thumbnails are let go.
+    // levelL-sheet.png from the level's shots; the level's thumbnails are let go.
     bool writeSheet(int level, const std::string& title);
 
     static std::string shotName(int level, int number);
