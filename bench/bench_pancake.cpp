@@ -12,6 +12,8 @@
 #include "stations/frame/KitchenTools.h"
 #include "stations/pancake/PanCakeView.h"
 
+using namespace station_bench;
+
 namespace {
 
 constexpr int kLevel = 5;
@@ -55,8 +57,6 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 }
 
 }  // namespace
-
-using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
