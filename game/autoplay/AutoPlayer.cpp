@@ -37,12 +37,17 @@ engine::Button* shownButton(const std::string& picture) {
 }
 
 // "DV1_MainIcon3.png" -> dish 1, category 3; "DV1_ItemThumb3_2.png" -> dish 1, category 3, item 2.
-bool parseCategory(const std::string& pic, int& k) {
+bool parseCategory(const std::string& pic, int& k, int* dishOut = nullptr) {
     int dish = 0;
     char tail[8] = {};
-    return std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 &&
-           std::string(tail) == ".png";
+    const bool ok = std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 && std::string(tail) == ".png";
+    if (ok && dishOut) *dishOut = dish;
+    return ok;
 }
+// The station scene of each level, 1 Burger ... 7 Popcorn.
+constexpr const char* kStationScenes[] = {"BurgerView",  "DonutView",    "PastaView",  "PizzaView",
+                                          "PanCakeView", "IceCreamView", "PopcornView"};
+
 bool parseItem(const std::string& pic, int& k, int& j) {
     int dish = 0;
     char tail[8] = {};
@@ -125,6 +130,8 @@ bool AutoPlayer::act() {
         tapAt(SceneProbe::centre(go), 45);
         return true;
     }
+    // Something else brought another dish up (a monkey's burst, a stray tap on the level select).
+    if (onAnotherDish()) return leaveForLevelSelect();
     if (engine::Button* close = shownButton("Close.png")) {
         if (!settled(close)) return false;
         begin("close");
@@ -169,6 +176,36 @@ bool AutoPlayer::onLevelComplete(Node* next) {
     begin(button == next ? "Next" : "Levels");
     tapAt(SceneProbe::centre(button), 30);
     return true;
+}
+
+bool AutoPlayer::onAnotherDish() const {
+    const int level = currentLevel();
+    for (int n = 1; n <= StationRegistry::kLevels; ++n)
+        if (scene_ == kStationScenes[n - 1]) return n != level;
+    if (scene_ != "DecorationView") return false;
+    // The decoration's category buttons carry the dish's number.
+    for (Node* n : SceneProbe::findAll([](Node* n) { return dynamic_cast<engine::Button*>(n) != nullptr; })) {
+        int dish = 0, k = 0;
+        if (parseCategory(SceneProbe::pictureOf(n), k, &dish)) return dish != level;
+    }
+    return false;
+}
+
+bool AutoPlayer::leaveForLevelSelect() {
+    // The menu's levels button once the menu is open, else the Menu button that opens it.
+    if (engine::Button* levels = shownButton("Right.png")) {
+        if (!settled(levels)) return false;
+        begin("to the level select");
+        tapAt(SceneProbe::centre(levels), 60);
+        return true;
+    }
+    for (Node* menu : SceneProbe::byPicture("Menu.png"))
+        if (!dynamic_cast<engine::Button*>(menu) && SceneProbe::isShown(menu) && settled(menu)) {
+            begin("menu");
+            tapAt(SceneProbe::centre(menu), 20);
+            return true;
+        }
+    return false;
 }
 
 bool AutoPlayer::onLevelSelect() {

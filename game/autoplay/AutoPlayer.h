@@ -61,6 +61,9 @@ class AutoPlayer {
     bool act();
     bool onLevelComplete(engine::Node* next);
     bool onLevelSelect();
+    // In a station or decoration of a dish that is not the level being played.
+    bool onAnotherDish() const;
+    bool leaveForLevelSelect();
     bool onDecoration();
     bool followHint();
     void holdTick();
