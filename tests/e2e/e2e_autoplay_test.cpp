@@ -50,7 +50,7 @@ ProcessRun brimbel(const std::string& args) {
     return brimbelIn(dir.path, args);
 }
 
-// Every level whose station is in the game, in order, in one run.
+// All seven levels, in order, in one run.
 TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     const ProcessRun r = brimbel("--headless --autoplay all");
     EXPECT_EQ(r.code, 0) << r.output;
@@ -64,6 +64,7 @@ TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     for (int n = 1; n <= StationRegistry::kLevels; ++n)
         if (StationRegistry::hasStation(n)) registered.push_back(n);
     EXPECT_EQ(played, registered) << line;
+    EXPECT_EQ(registered.size(), size_t(StationRegistry::kLevels)) << "every level has its station";
 }
 
 // Headless play draws no frames but takes the photo as a window does; with --shots it leaves a

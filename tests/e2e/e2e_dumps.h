@@ -32,6 +32,44 @@ inline std::vector<std::string> effects(const nlohmann::json& d) {
     return files;
 }
 
+// Every effect event up to the dump: plays, and the stops of looping effects by their id.
+inline std::vector<nlohmann::json> effectEvents(const nlohmann::json& d) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : d["events"])
+        if (e.value("type", "") == "effect") out.push_back(e);
+    return out;
+}
+
+// The id of the looping play of `file`, or 0 when it never looped.
+inline int loopId(const nlohmann::json& d, const std::string& file) {
+    for (const auto& e : effectEvents(d))
+        if (e.value("action", "") == "play" && e.value("file", "") == file && e.value("loop", false))
+            return e.value("id", 0);
+    return 0;
+}
+
+// What was stopped up to the dump: "stopAll", or "stop <id>" for one looping effect.
+inline std::vector<std::string> stopsIn(const nlohmann::json& d) {
+    std::vector<std::string> out;
+    for (const auto& e : effectEvents(d)) {
+        const std::string action = e.value("action", "");
+        if (action == "stop") out.push_back("stop " + std::to_string(e.value("id", 0)));
+        if (action == "stopAll") out.push_back(action);
+    }
+    return out;
+}
+
+// The node showing `picture` (the first one with it when none is shown), or nullptr.
+inline const nlohmann::json* nodeShowing(const nlohmann::json& d, const std::string& picture) {
+    const nlohmann::json* any = nullptr;
+    for (const auto& n : d["nodes"])
+        if (n["picture"].is_string() && n["picture"] == picture) {
+            if (n["visible"].get<bool>()) return &n;
+            if (!any) any = &n;
+        }
+    return any;
+}
+
 inline int count(const std::vector<std::string>& v, const std::string& x) {
     return int(std::count(v.begin(), v.end(), x));
 }

@@ -78,6 +78,15 @@ inline int timesPlayed(const std::string& file) {
     return n;
 }
 
+// One of the eleven praise words the hint overlay says.
+inline bool isPraiseVoice(const std::string& file) {
+    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
+                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
+                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
+        if (file == v) return true;
+    return false;
+}
+
 // Puts the finger down on `start`, then makes `moves` moves, one a frame, wiggling on `spot`:
 // rubbing, kneading, stirring.
 inline void wiggle(engine::Harness& h, engine::Vec2 start, engine::Vec2 spot, int moves, bool lift = true) {
