@@ -62,7 +62,7 @@ std::vector<int> AutoPlayer::levelsFor(const std::string& arg, std::string* erro
     if (arg == "all") {
         for (int n = 1; n <= StationRegistry::kLevels; ++n)
             if (StationRegistry::hasStation(n)) out.push_back(n);
-        if (out.empty() && error) *error = "no level has a station yet";
+        if (out.empty() && error) *error = "no level has a station";
         return out;
     }
     char* end = nullptr;
@@ -72,7 +72,7 @@ std::vector<int> AutoPlayer::levelsFor(const std::string& arg, std::string* erro
         return out;
     }
     if (!StationRegistry::hasStation(int(n))) {
-        if (error) *error = "level " + arg + " has no station in the game yet";
+        if (error) *error = "level " + arg + " has no station";
         return out;
     }
     out.push_back(int(n));

@@ -22,7 +22,7 @@ class AutoPlayer {
     static constexpr int kDone = 0;
     static constexpr int kStuck = 3;
 
-    // Levels to play, in order. "all" is every level whose station is in the game.
+    // Levels to play, in order. "all" is every level (that has a station: tests can take one away).
     static std::vector<int> levelsFor(const std::string& arg, std::string* error);
 
     explicit AutoPlayer(std::vector<int> levels);
