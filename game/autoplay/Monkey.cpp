@@ -164,6 +164,9 @@ Monkey::Result Monkey::run(long events, long first) {
     Result r;
     Visits visits;
     watch_->install();
+    // The touch-off clock counts only frames this run watches: between runs another player may
+    // have driven the game (the soft-lock test's hint player), unwatched.
+    watch_->restart();
     visits.see(SceneProbe::sceneName());
     for (long e = first; e < first + events; ++e) {
         gEvent = e;
