@@ -27,6 +27,10 @@ void addPlayModes(CLI::App& app, CommandLine& opts) {
                    "headless, checking every frame; exits 0 when nothing broke, 4 when something did")
         ->type_name("N")
         ->check(CLI::Range(1L, 100000000L));
+    app.add_option("--shots", opts.shots,
+                   "With --autoplay: a numbered picture of the screen after every step and one contact "
+                   "sheet per level, in DIR")
+        ->type_name("DIR");
 }
 
 // The play modes bring their own input: headless needs no script with them.
@@ -34,6 +38,7 @@ void checkPlayModes(const CommandLine& opts) {
     const bool playMode = !opts.autoplay.empty() || opts.monkey;
     if (!opts.autoplay.empty() && opts.monkey) throw CLI::ValidationError("--autoplay", "cannot go with --monkey");
     if (playMode && !opts.script.empty()) throw CLI::ValidationError("--script", "cannot go with --autoplay or --monkey");
+    if (!opts.shots.empty() && opts.autoplay.empty()) throw CLI::ValidationError("--shots", "needs --autoplay");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct CommandLine {
     // Play modes that drive the game by themselves (game/autoplay): added by addPlayModes().
     std::string autoplay;        // "" off, else a level 1-7 or "all"
     std::optional<long> monkey;  // number of random events
+    std::string shots;           // "" none, else the folder of the autoplay's storyboard
 
     // nullopt: go on and run; a value: exit with it (help, version or an error was printed).
     static std::optional<int> parse(int argc, const char* const* argv, CommandLine& out, std::ostream& stdOut,

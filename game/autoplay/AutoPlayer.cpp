@@ -37,12 +37,17 @@ engine::Button* shownButton(const std::string& picture) {
 }
 
 // "DV1_MainIcon3.png" -> dish 1, category 3; "DV1_ItemThumb3_2.png" -> dish 1, category 3, item 2.
-bool parseCategory(const std::string& pic, int& k) {
+bool parseCategory(const std::string& pic, int& k, int* dishOut = nullptr) {
     int dish = 0;
     char tail[8] = {};
-    return std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 &&
-           std::string(tail) == ".png";
+    const bool ok = std::sscanf(pic.c_str(), "DV%d_MainIcon%d%4s", &dish, &k, tail) == 3 && std::string(tail) == ".png";
+    if (ok && dishOut) *dishOut = dish;
+    return ok;
 }
+// The station scene of each level, 1 Burger ... 7 Popcorn.
+constexpr const char* kStationScenes[] = {"BurgerView",  "DonutView",    "PastaView",  "PizzaView",
+                                          "PanCakeView", "IceCreamView", "PopcornView"};
+
 bool parseItem(const std::string& pic, int& k, int& j) {
     int dish = 0;
     char tail[8] = {};
@@ -57,7 +62,7 @@ std::vector<int> AutoPlayer::levelsFor(const std::string& arg, std::string* erro
     if (arg == "all") {
         for (int n = 1; n <= StationRegistry::kLevels; ++n)
             if (StationRegistry::hasStation(n)) out.push_back(n);
-        if (out.empty() && error) *error = "no level has a station yet";
+        if (out.empty() && error) *error = "no level has a station";
         return out;
     }
     char* end = nullptr;
@@ -67,7 +72,7 @@ std::vector<int> AutoPlayer::levelsFor(const std::string& arg, std::string* erro
         return out;
     }
     if (!StationRegistry::hasStation(int(n))) {
-        if (error) *error = "level " + arg + " has no station in the game yet";
+        if (error) *error = "level " + arg + " has no station";
         return out;
     }
     out.push_back(int(n));
@@ -121,17 +126,22 @@ bool AutoPlayer::act() {
         auto* go = dynamic_cast<engine::Button*>(n);
         if (!go || !go->isTouchEnabled() || !SceneProbe::isVisibleInTree(go)) continue;
         if (!SceneProbe::isShown(go) || !settled(go)) return false;
+        begin("the popup's button");
         tapAt(SceneProbe::centre(go), 45);
         return true;
     }
+    // Something else brought another dish up (a monkey's burst, a stray tap on the level select).
+    if (onAnotherDish()) return leaveForLevelSelect();
     if (engine::Button* close = shownButton("Close.png")) {
         if (!settled(close)) return false;
+        begin("close");
         tapAt(SceneProbe::centre(close), 30);
         return true;
     }
     if (scene_ == "MainScreen") {
         for (Node* play : SceneProbe::byPicture("MainScreen_PlayBtn.png"))
             if (SceneProbe::isShown(play) && play->getOpacity() == 255 && settled(play)) {
+                begin("Play");
                 tapAt(SceneProbe::centre(play), 30);
                 return true;
             }
@@ -149,6 +159,9 @@ bool AutoPlayer::onLevelComplete(Node* next) {
     const int level = currentLevel();
     times_.push_back({level, now - segmentStart_});
     segmentStart_ = now;
+    reportPendingStep();
+    if (levelDone_) levelDone_(level, false);
+    steps_ = 0;
     ++idx_;
     if (idx_ >= levels_.size()) {
         finish();
@@ -160,8 +173,39 @@ bool AutoPlayer::onLevelComplete(Node* next) {
         for (Node* n : SceneProbe::byPicture("Menu.png"))
             if (dynamic_cast<engine::Button*>(n) && SceneProbe::isShown(n)) button = n;
     }
+    begin(button == next ? "Next" : "Levels");
     tapAt(SceneProbe::centre(button), 30);
     return true;
+}
+
+bool AutoPlayer::onAnotherDish() const {
+    const int level = currentLevel();
+    for (int n = 1; n <= StationRegistry::kLevels; ++n)
+        if (scene_ == kStationScenes[n - 1]) return n != level;
+    if (scene_ != "DecorationView") return false;
+    // The decoration's category buttons carry the dish's number.
+    for (Node* n : SceneProbe::findAll([](Node* n) { return dynamic_cast<engine::Button*>(n) != nullptr; })) {
+        int dish = 0, k = 0;
+        if (parseCategory(SceneProbe::pictureOf(n), k, &dish)) return dish != level;
+    }
+    return false;
+}
+
+bool AutoPlayer::leaveForLevelSelect() {
+    // The menu's levels button once the menu is open, else the Menu button that opens it.
+    if (engine::Button* levels = shownButton("Right.png")) {
+        if (!settled(levels)) return false;
+        begin("to the level select");
+        tapAt(SceneProbe::centre(levels), 60);
+        return true;
+    }
+    for (Node* menu : SceneProbe::byPicture("Menu.png"))
+        if (!dynamic_cast<engine::Button*>(menu) && SceneProbe::isShown(menu) && settled(menu)) {
+            begin("menu");
+            tapAt(SceneProbe::centre(menu), 20);
+            return true;
+        }
+    return false;
 }
 
 bool AutoPlayer::onLevelSelect() {
@@ -177,6 +221,7 @@ bool AutoPlayer::onLevelSelect() {
     for (Node* a : areas)
         if (!best || dist(SceneProbe::centre(a), dish) < dist(SceneProbe::centre(best), dish)) best = a;
     if (!settled(best)) return false;
+    begin("the dish of level " + std::to_string(level));
     tapAt(SceneProbe::centre(best), 30);
     return true;
 }
@@ -209,6 +254,7 @@ bool AutoPlayer::onDecoration() {
     for (Node* n : SceneProbe::byPicture("Right.png"))
         if (!dynamic_cast<engine::Button*>(n) && SceneProbe::isShown(n) && n->getOpacity() == 255) {
             if (!settled(n)) return false;
+            begin("Done");
             tapAt(SceneProbe::centre(n), 60);
             return true;
         }
@@ -237,6 +283,7 @@ bool AutoPlayer::onDecoration() {
         if (!cat->isTouchEnabled() || !SceneProbe::isVisibleInTree(cat)) return false;
         if (scrollIntoView(cat)) return true;
         if (!settled(cat)) return false;
+        begin("decoration " + std::to_string(k));
         tapAt(SceneProbe::centre(cat), 20);
         decoPickItem_ = true;
         decoWait_ = 0;
@@ -254,9 +301,11 @@ bool AutoPlayer::onDecoration() {
         return false;
     }
     const int want = 1 + decoRound_ % int(items.size());
-    engine::Button* item = items.count(want) ? items[want] : items.begin()->second;
+    const auto chosen = items.count(want) ? items.find(want) : items.begin();
+    engine::Button* item = chosen->second;
     if (scrollIntoView(item)) return true;
     if (!settled(item)) return false;
+    begin("decoration " + std::to_string(k) + ", item " + std::to_string(chosen->first));
     tapAt(SceneProbe::centre(item), 40);
     decoPickItem_ = false;
     ++decoCategory_;
@@ -277,6 +326,7 @@ bool AutoPlayer::followHint() {
         tries_ = 1;
     }
     engine::log("autoplay: %s follows %s (try %d)", scene_.c_str(), what.c_str(), tries_);
+    begin(what);
     switch (h.kind) {
         case HintReader::Kind::Slide:
             startDrag(h.from, h.to);
@@ -378,8 +428,26 @@ void AutoPlayer::stuck(const std::string& why) {
     report_ = buf;
     exitCode_ = kStuck;
     finished_ = true;
+    // The sheet of a stuck level ends on the screen it got stuck on.
+    pending_ = pending_.empty() ? "stuck" : "stuck after " + pending_;
+    reportPendingStep();
+    if (levelDone_) levelDone_(currentLevel(), true);
     finger_.abandon();
     finger_.tick();
+}
+
+void AutoPlayer::begin(const std::string& what) {
+    if (what == pending_ && scene_ == pendingScene_) return;
+    reportPendingStep();
+    pending_ = what;
+    pendingScene_ = scene_;
+}
+
+void AutoPlayer::reportPendingStep() {
+    if (pending_.empty()) return;
+    ++steps_;
+    if (stepSeen_) stepSeen_({currentLevel(), steps_, pending_, engine::Director::instance().getTotalTime()});
+    pending_.clear();
 }
 
 void AutoPlayer::finish() {

@@ -4,6 +4,7 @@
 // dish in every decoration category, presses Done and stops at the level-complete panel (or
 // goes on to the next level of its list). Call tick() once after every frame; it plays through
 // the Director's input queue, so it runs the same headless and in a window.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class AutoPlayer {
     static constexpr int kDone = 0;
     static constexpr int kStuck = 3;
 
-    // Levels to play, in order. "all" is every level whose station is in the game.
+    // Levels to play, in order. "all" is every level (that has a station: tests can take one away).
     static std::vector<int> levelsFor(const std::string& arg, std::string* error);
 
     explicit AutoPlayer(std::vector<int> levels);
@@ -43,10 +44,26 @@ class AutoPlayer {
     void giveUp(const std::string& why) { stuck(why); }
     int currentLevel() const { return idx_ < levels_.size() ? levels_[idx_] : 0; }
 
+    // A step is one thing done that the game took: the player has moved on to something else
+    // (another hint, button or scene). It is reported once that shows, so the screen then is its
+    // outcome. The level's last step is reported at its level-complete panel, before `levelDone`.
+    struct Step {
+        int level;
+        int number;        // from 1 in each level
+        std::string what;  // what was done, in a few words
+        double time;       // game time when its outcome showed
+    };
+    void onStep(std::function<void(const Step&)> f) { stepSeen_ = std::move(f); }
+    // A level ended: at its panel, or stuck (after the step it got stuck on).
+    void onLevelDone(std::function<void(int level, bool stuck)> f) { levelDone_ = std::move(f); }
+
   private:
     bool act();
     bool onLevelComplete(engine::Node* next);
     bool onLevelSelect();
+    // In a station or decoration of a dish that is not the level being played.
+    bool onAnotherDish() const;
+    bool leaveForLevelSelect();
     bool onDecoration();
     bool followHint();
     void holdTick();
@@ -56,6 +73,9 @@ class AutoPlayer {
     bool scrollIntoView(engine::Node* item);
     void stuck(const std::string& why);
     void finish();
+    // The player is about to do `what`: if that is not what it did last, the last thing was taken.
+    void begin(const std::string& what);
+    void reportPendingStep();
 
     std::vector<int> levels_;
     size_t idx_ = 0;
@@ -94,4 +114,11 @@ class AutoPlayer {
     bool decoPickItem_ = false;
     int decoRound_ = 0;
     int decoWait_ = 0;
+
+    // Steps: the one done last and not reported yet, and the count in this level.
+    std::function<void(const Step&)> stepSeen_;
+    std::function<void(int, bool)> levelDone_;
+    std::string pending_;       // its words, "" for none
+    std::string pendingScene_;  // the scene it was done in
+    int steps_ = 0;
 };

@@ -130,13 +130,49 @@ void Monkey::play(Kind k) {
     h.step(frames(0, 6));
 }
 
+namespace {
+
+// A scene counts as visited each time it comes on screen (a restart shows the title again).
+class Visits {
+  public:
+    void see(const std::string& scene) {
+        if (scene == last_) return;
+        last_ = scene;
+        for (auto& [name, n] : list_)
+            if (name == scene) {
+                ++n;
+                return;
+            }
+        list_.emplace_back(scene, 1);
+    }
+    void forget() { last_.clear(); }
+    std::vector<std::pair<std::string, long>> list() const { return list_; }
+    std::string line() const {
+        std::string s;
+        for (const auto& [name, n] : list_) s += (s.empty() ? "" : ", ") + name + " " + std::to_string(n);
+        return s;
+    }
+
+  private:
+    std::string last_;
+    std::vector<std::pair<std::string, long>> list_;
+};
+
+}  // namespace
+
 Monkey::Result Monkey::run(long events, long first) {
     Result r;
+    Visits visits;
     watch_->install();
+    // The touch-off clock counts only frames this run watches: between runs another player may
+    // have driven the game (the soft-lock test's hint player), unwatched.
+    watch_->restart();
+    visits.see(SceneProbe::sceneName());
     for (long e = first; e < first + events; ++e) {
         gEvent = e;
         const Kind k = pick();
         play(k);
+        visits.see(SceneProbe::sceneName());
         r.eventsDone = e - first + 1;
         if (watch_->broken()) {
             char buf[256];
@@ -146,6 +182,7 @@ Monkey::Result Monkey::run(long events, long first) {
                           engine::Director::instance().getTotalTime());
             r.report = buf + watch_->what();
             r.exitCode = kBroke;
+            r.visits = visits.list();
             return r;
         }
         if (engine::Director::instance().isEnding()) {
@@ -154,13 +191,16 @@ Monkey::Result Monkey::run(long events, long first) {
             restart_();
             watch_->install();
             watch_->restart();
+            visits.forget();
+            visits.see(SceneProbe::sceneName());
         }
     }
     char buf[200];
     std::snprintf(buf, sizeof buf,
-                  "monkey: %ld events, seed %llu: nothing broke (%ld restarts, game time %.1f s)",
+                  "monkey: %ld events, seed %llu: nothing broke (%ld restarts, game time %.1f s); scenes visited: ",
                   r.eventsDone, static_cast<unsigned long long>(seed_), r.restarts,
                   engine::Director::instance().getTotalTime());
-    r.report = buf;
+    r.report = buf + visits.line();
+    r.visits = visits.list();
     return r;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -23,6 +25,8 @@ class Monkey {
         long eventsDone = 0;
         std::string report;  // one line either way
         long restarts = 0;   // quits taken as "start again from the title"
+        // How often each scene came on screen, in the order they were first seen.
+        std::vector<std::pair<std::string, long>> visits;
     };
 
     // `restartGame` is called when the game asked to quit; it must leave a fresh game running

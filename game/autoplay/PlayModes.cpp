@@ -11,6 +11,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/HeadlessGame.h"
 #include "autoplay/Monkey.h"
+#include "autoplay/Storyboard.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -84,6 +85,40 @@ engine::Harness::Options harnessOptions(const CommandLine& opts) {
     return ho;
 }
 
+const char* const kDishes[] = {"Burger", "Donut", "Pasta", "Pizza", "Pancake", "Ice cream", "Popcorn"};
+
+// Every step the player gets through becomes a shot, every level a contact sheet.
+void tellStoryboard(AutoPlayer& player, Storyboard& board) {
+    player.onStep([&board](const AutoPlayer::Step& s) { board.shot(s.level, s.number, s.what, s.time); });
+    player.onLevelDone([&board, &player](int level, bool stuck) {
+        char title[160];
+        const char* dish = level >= 1 && level <= 7 ? kDishes[level - 1] : "?";
+        if (stuck || player.times().empty()) {
+            std::snprintf(title, sizeof title, "Level %d: %s, stuck", level, dish);
+        } else {
+            std::snprintf(title, sizeof title, "Level %d: %s, %.1f s of game time", level, dish,
+                          player.times().back().seconds);
+        }
+        if (board.writeSheet(level, title))
+            std::printf("storyboard: %s%s\n", board.dir().c_str(), Storyboard::sheetName(level).c_str());
+        else
+            std::fprintf(stderr, "storyboard: no sheet for level %d\n", level);
+    });
+}
+
+// The storyboard asked for, or nullptr (with a line on standard error when its folder cannot be made).
+std::unique_ptr<Storyboard> storyboardFor(const CommandLine& opts, bool& failed) {
+    failed = false;
+    if (opts.shots.empty()) return nullptr;
+    auto board = std::make_unique<Storyboard>(opts.shots);
+    if (!board->ok()) {
+        std::fprintf(stderr, "brimbel: --shots: %s\n", board->error().c_str());
+        failed = true;
+        return nullptr;
+    }
+    return board;
+}
+
 int runAutoplay(const CommandLine& opts) {
     std::string error;
     std::vector<int> levels = AutoPlayer::levelsFor(opts.autoplay, &error);
@@ -91,8 +126,12 @@ int runAutoplay(const CommandLine& opts) {
         std::fprintf(stderr, "brimbel: --autoplay: %s\n", error.c_str());
         return PlayModes::kBadArgument;
     }
+    bool badFolder = false;
+    std::unique_ptr<Storyboard> board = storyboardFor(opts, badFolder);
+    if (badFolder) return PlayModes::kBadArgument;
     HeadlessGame game(harnessOptions(opts));
     AutoPlayer player(levels);
+    if (board) tellStoryboard(player, *board);
     game.setAfterFrame([&player] { player.tick(); });
     const double limit = PlayModes::kLevelTimeLimit * double(levels.size());
     while (!player.finished()) {
@@ -139,7 +178,15 @@ PlayModes::PlayModes(const CommandLine& opts, GameApp& app) {
         app.setLaunchAfterFrameWork([] { engine::Director::instance().end(); });
         return;
     }
+    bool badFolder = false;
+    board_ = storyboardFor(opts, badFolder);
+    if (badFolder) {
+        badArgument_ = kBadArgument;
+        app.setLaunchAfterFrameWork([] { engine::Director::instance().end(); });
+        return;
+    }
     player_ = std::make_unique<AutoPlayer>(std::move(levels));
+    if (board_) tellStoryboard(*player_, *board_);
     app.setLaunchAfterFrameWork([this] {
         if (!player_->finished()) {
             player_->tick();

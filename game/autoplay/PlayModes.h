@@ -7,6 +7,7 @@
 
 class AutoPlayer;
 class GameApp;
+class Storyboard;
 
 class PlayModes {
   public:
@@ -25,6 +26,7 @@ class PlayModes {
     int exitCode(int runnerCode) const;
 
   private:
+    std::unique_ptr<Storyboard> board_;
     std::unique_ptr<AutoPlayer> player_;
     int badArgument_ = 0;
     int lingerFrames_ = 0;

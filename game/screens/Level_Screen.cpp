@@ -176,8 +176,8 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
     }
 
     for (int n = 1; n <= kLevels; ++n) {
-        // A dish whose kitchen is not in the game yet stays quiet rather than leaving the
-        // screen with touches off and nowhere to go.
+        // A dish without a station (a test's table) stays quiet rather than leaving the screen
+        // with touches off and nowhere to go.
         if (!StationRegistry::hasStation(n)) continue;
         Sprite* area = hitAreas[n - 1];
         if (!area->getBoundingBox().containsPoint(p)) continue;

@@ -114,7 +114,7 @@ void LoadingScreen::redirectToScreen() {
     } else if (RedirectView == 0) {
         next = Level_Screen::createScene();
     } else if (RedirectView >= 1 && RedirectView <= StationRegistry::kLevels) {
-        // A level whose kitchen is not in the game yet falls back to the level select.
+        // A level without a station (a test's table) falls back to the level select.
         next = StationRegistry::createStation(RedirectView);
         if (!next) next = Level_Screen::createScene();
     }

@@ -11,8 +11,7 @@
 
 namespace {
 
-// One entry per level, 1 Burger ... 7 Popcorn. Adding a station is replacing its nullptr by
-// its createScene (and including its header above).
+// One entry per level, 1 Burger ... 7 Popcorn.
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
     &BurgerView::createScene,   // 1 BurgerView
     &DonutView::createScene,    // 2 DonutView
@@ -23,7 +22,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &PopcornView::createScene,  // 7 PopcornView
 };
 
-// The decoration scene's createScene, once it is in the game.
+// The decoration scene that follows every dish.
 constexpr StationRegistry::Factory kDecoration = &DecorationView::createScene;
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Which scene each level opens, and the decoration scene that follows every dish. A level
-// whose station is not in the game yet has no entry: the level select does not offer it and
+// Which scene each level opens, and the decoration scene that follows every dish. Every level
+// has its station; a test can take one away, and then the level select does not offer it and
 // the loading screen leads to the level select instead.
 #include <array>
 #include <optional>
@@ -14,7 +14,7 @@ class StationRegistry {
     using Factory = engine::Scene* (*)();
     static constexpr int kLevels = 7;
 
-    // The station of level 1-7; nullptr for other numbers and for stations not built yet.
+    // The station of level 1-7; nullptr for other numbers (and for a station a test took away).
     static Factory station(int level);
     static bool hasStation(int level) { return station(level) != nullptr; }
     // A new scene for the level's station, or nullptr.

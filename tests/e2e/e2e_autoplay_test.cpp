@@ -8,7 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
+
+#include "stations/StationRegistry.h"
 
 namespace {
 
@@ -46,20 +50,46 @@ ProcessRun brimbel(const std::string& args) {
     return brimbelIn(dir.path, args);
 }
 
+// All seven levels, in order, in one run.
 TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     const ProcessRun r = brimbel("--headless --autoplay all");
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("autoplay: done; level 1 in "), std::string::npos) << r.output;
-    for (int level : {2, 3, 4, 5, 6, 7})
-        EXPECT_NE(r.output.find("; level " + std::to_string(level) + " in "), std::string::npos)
-            << "level " << level << "\n" << r.output;
+    const size_t done = r.output.find("autoplay: done;");
+    ASSERT_NE(done, std::string::npos) << r.output;
+    const std::string line = r.output.substr(done, r.output.find('\n', done) - done);
+    std::vector<int> played, registered;
+    const std::regex level(R"(level (\d) in \d+\.\d s of game time)");
+    for (std::sregex_iterator it(line.begin(), line.end(), level), end; it != end; ++it)
+        played.push_back(std::stoi((*it)[1]));
+    for (int n = 1; n <= StationRegistry::kLevels; ++n)
+        if (StationRegistry::hasStation(n)) registered.push_back(n);
+    EXPECT_EQ(played, registered) << line;
+    EXPECT_EQ(registered.size(), size_t(StationRegistry::kLevels)) << "every level has its station";
 }
 
-// Headless play draws no frames but takes the photo as a window does.
-TEST(PlayModes, HeadlessAutoplayLeavesThePhotoOfTheDish) {
+// Headless play draws no frames but takes the photo as a window does; with --shots it leaves a
+// numbered picture of every step and the level's contact sheet.
+TEST(PlayModes, HeadlessAutoplayLeavesThePhotoOfTheDishAndItsStoryboard) {
     TempDir dir;
-    const ProcessRun r = brimbelIn(dir.path, "--headless --autoplay 1");
+    const std::string shots = dir.path + "/shots";
+    const ProcessRun r = brimbelIn(dir.path, "--headless --autoplay 1 --shots '" + shots + "'");
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("storyboard: " + shots + "/level1-sheet.png"), std::string::npos) << r.output;
+    int numbered = 0;
+    for (;; ++numbered) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level1-%03d.png", numbered + 1);
+        if (!fs::exists(shots + name)) break;
+    }
+    EXPECT_GT(numbered, 20) << "a shot for every step: Play, the dish, the popups, the station, decorating";
+    EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator{}), numbered + 1)
+        << "the shots, numbered from 1 without gaps, and the sheet";
+    SDL_Surface* sheet = IMG_Load((shots + "/level1-sheet.png").c_str());
+    ASSERT_NE(sheet, nullptr) << IMG_GetError();
+    EXPECT_GT(sheet->w, 1400) << "six thumbnails a row";
+    EXPECT_GT(sheet->h, (numbered / 6) * 150) << "a row of thumbnails for every six steps";
+    SDL_FreeSurface(sheet);
+
     const std::string photo = dir.path + "/HomeScreen.png";
     SDL_Surface* loaded = IMG_Load(photo.c_str());
     ASSERT_NE(loaded, nullptr) << photo << ": " << IMG_GetError();
@@ -85,11 +115,14 @@ TEST(PlayModes, MonkeyRunEndsWithNothingBroken) {
     const ProcessRun r = brimbel("--monkey 3000 --seed 42");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("monkey: 3000 events, seed 42: nothing broke"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scenes visited: MainScreen "), std::string::npos) << r.output;
 }
 
 TEST(PlayModes, BadArgumentsAreRefused) {
     for (const char* args : {"--headless --autoplay 9", "--headless --autoplay pizza", "--monkey 0",
-                             "--monkey 10 --autoplay 1", "--headless --autoplay 1 --script x.txt"}) {
+                             "--monkey 10 --autoplay 1", "--headless --autoplay 1 --script x.txt",
+                             "--headless --script x.txt --shots y", "--monkey 10 --shots y",
+                             "--headless --autoplay 1 --shots /proc/brimbel/shots"}) {
         const ProcessRun r = brimbel(args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.output;
     }

@@ -134,7 +134,9 @@ TEST(AssetNames, NamesQuotedInGameSourcesAreListed) {
     const auto names = readNames();
     const std::set<std::string> listed(names.begin(), names.end());
     // Files the game writes and reads in its writable folder at run time, not assets.
-    const std::set<std::string> runtimeFiles = {"HomeScreen.png", "UserDefault.plist"};
+    // Files the game writes: the photo, the store, the autoplay's storyboard.
+    const std::set<std::string> runtimeFiles = {"HomeScreen.png", "UserDefault.plist", "level%d-%03d.png",
+                                                "level%d-sheet.png"};
     const std::regex quoted(R"re("([^"\\\n]*\.(png|mp3|plist))")re");
     const std::regex placeholder(R"(%0?\d*[di])");
     std::vector<std::string> problems;

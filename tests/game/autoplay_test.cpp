@@ -1,20 +1,26 @@
 // The autoplayer: reading the hint overlay, playing every level in the game from the title
-// screen, reporting a step with no hint as stuck, and finishing a level after monkey bursts.
+// screen, reporting a step with no hint as stuck, finishing every level after monkey bursts, and
+// the storyboard it draws.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/HeadlessGame.h"
 #include "autoplay/HintReader.h"
 #include "autoplay/Monkey.h"
 #include "autoplay/SceneProbe.h"
+#include "autoplay/Storyboard.h"
+#include "app/GameState.h"
 #include "common/Hand_Indication.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "stations/burger/BurgerView.h"
 #include "stations/StationRegistry.h"
 
 namespace {
@@ -123,12 +129,22 @@ TEST_F(HintReading, APressAndAnArrowShowTheirSpot) {
     EXPECT_EQ(reader.current().kind, HintReader::Kind::None);
 }
 
+// Every level whose station is in the game, in one run; each level's steps are reported in order,
+// numbered from 1, and the level's end once, at its panel.
 TEST(Autoplay, PlaysEveryLevelInTheGameFromTheTitleScreen) {
     std::string error;
     const std::vector<int> levels = AutoPlayer::levelsFor("all", &error);
     ASSERT_FALSE(levels.empty()) << error;
     HeadlessGame game(gameOptions());
     AutoPlayer player(levels);
+    std::vector<AutoPlayer::Step> steps;
+    std::vector<int> ended;
+    player.onStep([&](const AutoPlayer::Step& s) { steps.push_back(s); });
+    player.onLevelDone([&](int level, bool stuck) {
+        EXPECT_FALSE(stuck) << level;
+        EXPECT_TRUE(levelCompleteShown()) << "level " << level << " ends at its panel";
+        ended.push_back(level);
+    });
     game.setAfterFrame([&] { player.tick(); });
     playOn(game, player, 600.0 * double(levels.size()));
     ASSERT_TRUE(player.finished());
@@ -138,22 +154,34 @@ TEST(Autoplay, PlaysEveryLevelInTheGameFromTheTitleScreen) {
         EXPECT_EQ(player.times()[i].level, levels[i]);
         EXPECT_GT(player.times()[i].seconds, 10.0);
     }
+    EXPECT_EQ(ended, levels);
     EXPECT_EQ(SceneProbe::sceneName(), "DecorationView");
     EXPECT_TRUE(levelCompleteShown());
+
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const AutoPlayer::Step& a = steps[i - 1];
+        const AutoPlayer::Step& b = steps[i];
+        if (b.level == a.level) {
+            EXPECT_EQ(b.number, a.number + 1) << b.what;
+        } else {
+            EXPECT_EQ(b.number, 1) << "level " << b.level << " counts from 1";
+        }
+        EXPECT_GE(b.time, a.time);
+    }
+    for (int level : levels) {
+        const long n = std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.level == level; });
+        EXPECT_GT(n, 15) << "level " << level << ": a station, its decoration and the popups";
+    }
 }
 
-// Levels still to come stand in as burger stations: "all" then goes on through Next (2 after 1)
-// and through the level select (4 after 2), and decorates dishes 2 and 4 too.
-TEST(Autoplay, AllGoesOnThroughNextAndTheLevelSelect) {
-    StationRegistry::overrideStation(2, &BurgerView::createScene);
-    StationRegistry::overrideStation(3, nullptr);
-    StationRegistry::overrideStation(4, &BurgerView::createScene);
-    for (int n = 5; n <= StationRegistry::kLevels; ++n) StationRegistry::overrideStation(n, nullptr);
-    std::string error;
-    const std::vector<int> levels = AutoPlayer::levelsFor("all", &error);
-    ASSERT_EQ(levels, (std::vector<int>{1, 2, 4}));
+// Next where it leads to the level wanted (its loading screen), the level select otherwise;
+// every dish is decorated.
+TEST(Autoplay, GoesOnThroughNextAndTheLevelSelect) {
+    for (int level : {1, 2, 5})
+        if (!StationRegistry::hasStation(level)) GTEST_SKIP() << "level " << level << " is not in the game";
     HeadlessGame game(gameOptions(3));
-    AutoPlayer player(levels);
+    AutoPlayer player({1, 2, 5});
     std::vector<std::string> scenes;
     game.setAfterFrame([&] {
         player.tick();
@@ -161,15 +189,38 @@ TEST(Autoplay, AllGoesOnThroughNextAndTheLevelSelect) {
         if (scenes.empty() || scenes.back() != s) scenes.push_back(s);
     });
     playOn(game, player, 1800);
-    StationRegistry::clearOverrides();
     EXPECT_EQ(player.exitCode(), AutoPlayer::kDone) << player.report();
     ASSERT_EQ(player.times().size(), 3u);
-    // 1 -> Next -> loading screen -> 2; 2 -> Levels -> level select -> 4.
+    // 1 -> Next -> loading screen -> 2; 2 -> Levels -> level select -> 5.
     const std::vector<std::string> expected = {
         "MainScreen", "Level_Screen",   "BurgerView",   "DecorationView", "LoadingScreen",
-        "BurgerView", "DecorationView", "Level_Screen", "BurgerView",     "DecorationView"};
+        "DonutView",  "DecorationView", "Level_Screen", "PanCakeView",    "DecorationView"};
     EXPECT_EQ(scenes, expected);
     EXPECT_TRUE(levelCompleteShown());
+    EXPECT_EQ(whichLevel, 5);
+}
+
+// Dropped into another dish's station halfway through, the player leaves it by the menu and
+// plays its own level.
+TEST(Autoplay, LeavesAnotherDishByTheMenu) {
+    if (!StationRegistry::hasStation(1) || !StationRegistry::hasStation(2)) GTEST_SKIP();
+    HeadlessGame game(gameOptions(5));
+    auto player = std::make_unique<AutoPlayer>(std::vector<int>{1});
+    std::vector<std::string> scenes;
+    game.setAfterFrame([&] {
+        player->tick();
+        const std::string s = SceneProbe::sceneName();
+        if (scenes.empty() || scenes.back() != s) scenes.push_back(s);
+    });
+    playOn(game, *player, 25);
+    ASSERT_EQ(SceneProbe::sceneName(), "BurgerView");
+    player = std::make_unique<AutoPlayer>(std::vector<int>{2});
+    playOn(game, *player, 600);
+    EXPECT_EQ(player->exitCode(), AutoPlayer::kDone) << player->report();
+    EXPECT_EQ(whichLevel, 2);
+    const std::vector<std::string> expected = {"MainScreen", "Level_Screen", "BurgerView", "Level_Screen",
+                                               "DonutView",  "DecorationView"};
+    EXPECT_EQ(scenes, expected);
 }
 
 // A station whose steps show no hint: the player says where it got stuck and stops.
@@ -193,14 +244,39 @@ TEST(Autoplay, AStepWithoutAHintIsReportedAsStuck) {
         EXPECT_NE(player.report().find(part), std::string::npos) << part << " in: " << player.report();
 }
 
-// Random bursts in the middle of level 1, each followed by the hint player for a while; after
-// the last one the hint player still finishes the level.
-class SoftLock : public ::testing::TestWithParam<uint64_t> {};
+// Random bursts of taps, drags and back keys in the middle of a level, each followed by the hint
+// player for a while; after the last one the hint player still finishes that level. Every level
+// in the game, on BRIMBEL_SOFTLOCK_SEEDS seeds each (5 unless set; the measurement runs 20).
+struct SoftLockCase {
+    int level;
+    uint64_t seed;
+};
 
-TEST_P(SoftLock, Level1StillFinishesAfterMonkeyBursts) {
-    const uint64_t seed = GetParam();
+std::vector<SoftLockCase> softLockCases() {
+    int seeds = 5;
+    if (const char* v = std::getenv("BRIMBEL_SOFTLOCK_SEEDS")) seeds = std::clamp(std::atoi(v), 1, 1000);
+    std::vector<SoftLockCase> out;
+    for (int level = 1; level <= StationRegistry::kLevels; ++level)
+        if (StationRegistry::hasStation(level))
+            for (int k = 0; k < seeds; ++k) out.push_back({level, uint64_t(100 * level + k + 1)});
+    return out;
+}
+
+void PrintTo(const SoftLockCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", seed " << c.seed;
+}
+
+class SoftLock : public ::testing::TestWithParam<SoftLockCase> {};
+
+bool inAStation() {
+    const std::string s = SceneProbe::sceneName();
+    return s != "MainScreen" && s != "Level_Screen" && s != "LoadingScreen" && s != "DecorationView";
+}
+
+TEST_P(SoftLock, TheLevelStillFinishesAfterMonkeyBursts) {
+    const auto [level, seed] = GetParam();
     HeadlessGame game(gameOptions(seed));
-    std::unique_ptr<AutoPlayer> player = std::make_unique<AutoPlayer>(std::vector<int>{1});
+    std::unique_ptr<AutoPlayer> player = std::make_unique<AutoPlayer>(std::vector<int>{level});
     Monkey monkey(
         seed, [&]() -> engine::Harness& { return game.harness(); }, [&] { game.restart(); });
     bool monkeying = false;
@@ -212,11 +288,11 @@ TEST_P(SoftLock, Level1StillFinishesAfterMonkeyBursts) {
     });
     // Into the station first, then bursts at different steps.
     long event = 1;
-    for (double playFor : {25.0, 20.0, 30.0}) {
+    for (double playFor : {20.0, 15.0, 15.0}) {
         playOn(game, *player, playFor);
         ASSERT_FALSE(player->finished()) << player->report();
         if (event == 1) {
-            EXPECT_EQ(SceneProbe::sceneName(), "BurgerView") << "the first burst comes mid-level";
+            EXPECT_TRUE(inAStation()) << "the first burst comes mid-level, not in " << SceneProbe::sceneName();
         }
         monkeying = true;
         const Monkey::Result r = monkey.run(150, event);
@@ -224,13 +300,61 @@ TEST_P(SoftLock, Level1StillFinishesAfterMonkeyBursts) {
         ASSERT_EQ(r.exitCode, 0) << r.report;
         event += r.eventsDone;
         // The hint player takes over from wherever the burst left the game.
-        player = std::make_unique<AutoPlayer>(std::vector<int>{1});
+        player = std::make_unique<AutoPlayer>(std::vector<int>{level});
     }
     playOn(game, *player, 900);
     EXPECT_EQ(player->exitCode(), AutoPlayer::kDone) << player->report();
     EXPECT_TRUE(levelCompleteShown());
+    EXPECT_EQ(whichLevel, level) << "its own dish, not one the bursts opened";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoftLock, ::testing::Values(11u, 12u));
+INSTANTIATE_TEST_SUITE_P(Levels, SoftLock, ::testing::ValuesIn(softLockCases()),
+                         [](const ::testing::TestParamInfo<SoftLockCase>& i) {
+                             return "level" + std::to_string(i.param.level) + "_seed" + std::to_string(i.param.seed);
+                         });
+
+// A shot is the screen as a frame shows it: drawn off screen, it matches the software renderer's
+// own frame of the same moment.
+TEST(Storyboard, AShotIsTheFrameOnScreen) {
+    namespace fs = std::filesystem;
+    engine::Harness::Options o = gameOptions();
+    o.softwareRenderer = true;
+    HeadlessGame game(o);
+    game.harness().advance(3.5);  // the title screen, settled
+    const fs::path dir = fs::path(game.harness().dataDir()) / "board";
+    Storyboard board(dir.string());
+    ASSERT_TRUE(board.ok()) << board.error();
+    ASSERT_TRUE(game.harness().shot((dir / "frame.png").string()));
+    ASSERT_TRUE(board.shot(1, 1, "Play", game.harness().time()));
+    SDL_Surface* a = IMG_Load((dir / "frame.png").c_str());
+    SDL_Surface* b = IMG_Load((dir / Storyboard::shotName(1, 1)).c_str());
+    ASSERT_TRUE(a && b) << IMG_GetError();
+    SDL_Surface* ra = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    ASSERT_EQ(ra->w, rb->w);
+    ASSERT_EQ(ra->h, rb->h);
+    long differ = 0;
+    for (int y = 0; y < ra->h; ++y)
+        for (int x = 0; x < ra->w * 4; ++x) {
+            const int pa = static_cast<const uint8_t*>(ra->pixels)[y * ra->pitch + x];
+            const int pb = static_cast<const uint8_t*>(rb->pixels)[y * rb->pitch + x];
+            differ += std::abs(pa - pb) > 8;
+        }
+    SDL_FreeSurface(ra);
+    SDL_FreeSurface(rb);
+    EXPECT_LT(differ, long(1400) * 768 * 4 / 1000) << "channels that differ";
+    EXPECT_TRUE(board.writeSheet(1, "Level 1"));
+    EXPECT_TRUE(fs::exists(dir / Storyboard::sheetName(1)));
+    EXPECT_FALSE(board.writeSheet(2, "Level 2")) << "a level without shots has no sheet";
+}
+
+TEST(Storyboard, AFolderThatCannotBeMadeIsSaid) {
+    Storyboard board("/proc/brimbel-no-such-place/shots");
+    EXPECT_FALSE(board.ok());
+    EXPECT_NE(board.error().find("/proc/brimbel-no-such-place/shots"), std::string::npos) << board.error();
+    EXPECT_FALSE(board.shot(1, 1, "Play", 0));
+}
 
 }  // namespace

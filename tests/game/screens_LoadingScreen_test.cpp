@@ -57,8 +57,7 @@ TEST_F(LoadingScreenTest, FullBarLeadsWhereItWasToldTo) {
         {0, false, "Level_Screen"},
         {1, true, "ScreensStandIn"},
         {7, true, "ScreensStandIn"},
-        {2, false, "Level_Screen"},  // no kitchen yet: back to the choice of
-                                     // dishes
+        {2, false, "Level_Screen"},  // a station taken away: back to the choice of dishes
         {8, false, "LoadingScreen"},
         {-2, false, "LoadingScreen"},
     };

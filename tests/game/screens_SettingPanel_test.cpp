@@ -8,6 +8,8 @@
 #include "screens/SettingPanel.h"
 #include "screens_fixture.h"
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -149,13 +151,16 @@ TEST_F(SettingPanelTest, NextFollowsTheStoredKeyOfTheNextLevel) {
         int nextLevel;
         const char* leadsTo;
     };
-    const Case cases[] = {
-        {3, true, 4, "LoadingScreen"}, {4, false, 5, "Level_Screen"}, {1, true, 2, "LoadingScreen"},
-        {6, true, 0, "Level_Screen"},  // past the last level there is no key to read
-        {7, true, 0, "Level_Screen"},
-    };
+    // Every level, with the next level's key set and not: 1-5 advance and follow the new level's
+    // key; past the last level it advances (6 and 7 become 0) there is no key to read.
+    std::vector<Case> cases;
+    for (int level = 1; level <= 7; ++level)
+        for (bool key : {true, false}) {
+            const int next = level <= 5 ? level + 1 : 0;
+            cases.push_back({level, key, next, next != 0 && key ? "LoadingScreen" : "Level_Screen"});
+        }
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Next on level " << c.level);
+        SCOPED_TRACE(testing::Message() << "Next on level " << c.level << ", next key " << c.nextKey);
         TearDown();
         SetUp();
         whichLevel = c.level;

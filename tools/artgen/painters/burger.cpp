@@ -302,8 +302,12 @@ ARTGEN_PAINTER(burger_piece) {
         s);
 }
 
+// The dishes stand a little up and to the right of the small bowls that rest on them (both
+// placed by the game): plate=WxH in a larger frame, moved by dx, dy, puts each bowl on its plate.
 ARTGEN_PAINTER(burger_dish) {
-    kit::plate(pic.cr, pic.w() / 2, pic.h() / 2, pic.w() * 0.46, pic.h() * 0.4, pal::white, pal::cream);
+    const double pw = pic.num("plateW", pic.w()), ph = pic.num("plateH", pic.h());
+    kit::plate(pic.cr, pic.w() / 2 + pic.num("dx", 0), pic.h() / 2 + pic.num("dy", 0), pw * 0.46, ph * 0.4, pal::white,
+               pal::cream);
 }
 
 ARTGEN_PAINTER(burger_plate) {
@@ -404,10 +408,12 @@ ARTGEN_PAINTER(burger_spatula) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
     double tilt = pic.num("tilt", 0) * M_PI / 180;
-    double L = h * 0.92, hw = w * 0.12;
-    // A tilted spatula is drawn smaller, so its blade is not cut off by the narrow frame.
+    // A tilted spatula keeps the upright one's build (body= its width) in a wider frame; one
+    // that still does not fit is drawn smaller rather than cut off.
+    const double bw = pic.num("body", w);
+    double L = h * 0.92, hw = bw * 0.12;
     double reachX = 0, reachY = 0;
-    for (double x : {-w * 0.3, w * 0.3})
+    for (double x : {-bw * 0.3, bw * 0.3})
         for (double y : {-L / 2, L / 2}) {
             reachX = std::max(reachX, std::abs(x * std::cos(tilt) - y * std::sin(tilt)));
             reachY = std::max(reachY, std::abs(x * std::sin(tilt) + y * std::cos(tilt)));
@@ -421,7 +427,7 @@ ARTGEN_PAINTER(burger_spatula) {
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, -hw, -L / 2, hw * 2, L * 0.62, hw); }, Style{pal::woodLight});
     draw(
-        cr, [&](cairo_t* c) { roundedRect(c, -w * 0.3, L / 2 - L * 0.4, w * 0.6, L * 0.4, w * 0.2); },
+        cr, [&](cairo_t* c) { roundedRect(c, -bw * 0.3, L / 2 - L * 0.4, bw * 0.6, L * 0.4, bw * 0.2); },
         Style{pal::wood});
     cairo_restore(cr);
 }

@@ -30,7 +30,7 @@ Style flat(Color c, double shadow = 1) {
 }  // namespace
 
 // The kitchen behind every station: wall with a tiled splash-back, a window and a shelf, a long
-// worktop with the hob at (690, 230) and the bin's mouth under (732, 38).
+// worktop with the hob at (690, 230).
 ARTGEN_PAINTER(kitchen) {
     cairo_t* cr = pic.cr;
     const double w = pic.w(), h = pic.h();
@@ -147,10 +147,8 @@ ARTGEN_PAINTER(kitchen) {
     dial.shine = false;
     draw(cr, [&](cairo_t* c) { ellipse(c, 386, h - 68, 56, 32); }, dial);
     drawEmoji(cr, "1f525", 386 + 62, h - 68 - 30, 26, EmojiStyle{true, false});
-    // The bin's open mouth under its front picture at (732, 38).
-    Style mouth{Color::hex(0x3a3f4b)};
-    mouth.shine = false;
-    draw(cr, [&](cairo_t* c) { ellipse(c, 732, h - 70, 140, 40); }, mouth);
+    // No bin here: its dark mouth comes with its front picture, so a station without a bin (the
+    // pancake's) has no hole in its worktop.
 }
 
 // The round cover of the burner (also turned as the hob knob): style colour via color=.
@@ -203,6 +201,10 @@ ARTGEN_PAINTER(bin_front) {
     cairo_t* cr = pic.cr;
     const double w = pic.w(), h = pic.h(), m = lineFor(pic.unit()) * 3;
     const Color body = colorParam(pic, "color", pal::green);
+    // The open mouth, behind the front's rim.
+    Style mouth{Color::hex(0x3a3f4b)};
+    mouth.shine = false;
+    draw(cr, [&](cairo_t* c) { ellipse(c, w / 2, h * 0.36, w / 2 - m, h * 0.3); }, mouth);
     draw(cr, [&](cairo_t* c) {
         cairo_move_to(c, m, h * 0.35);
         cairo_curve_to(c, w * 0.3, h * 0.62, w * 0.7, h * 0.62, w - m, h * 0.35);
@@ -411,7 +413,11 @@ ARTGEN_PAINTER(dot) {
 // anchors it there).
 ARTGEN_PAINTER(hint_hand) {
     cairo_t* cr = pic.cr;
-    const double w = pic.w(), h = pic.h();
+    // cuff=0: the bare hand, ending under the palm, in a frame that much shorter. The fingertip
+    // is the anchor, so the hand hangs below it: on a spot near the bottom edge (the donut's
+    // knob) less of it is cut off.
+    const bool cuff = pic.num("cuff", 1) != 0;
+    const double w = pic.w(), h = cuff ? pic.h() : pic.h() / 0.88;
     const double line = lineFor(pic.unit());
     const double tipX = w * 0.3, fw = w * 0.2;
     Style glove{pal::white};
@@ -440,7 +446,9 @@ ARTGEN_PAINTER(hint_hand) {
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    draw(cr, [&](cairo_t* c) { roundedRect(c, tipX - fw * 0.2, h * 0.76, w * 0.58, h * 0.2, h * 0.06); }, Style{pal::sky});
+    if (cuff)
+        draw(cr, [&](cairo_t* c) { roundedRect(c, tipX - fw * 0.2, h * 0.76, w * 0.58, h * 0.2, h * 0.06); },
+             Style{pal::sky});
 }
 
 // The hint arrow: points down, its tip at the bottom middle (the game anchors it there).
