@@ -333,9 +333,6 @@ void DecorationView::showFinalPopup() {
 
 void DecorationView::capture_photo() {
     photoTaken = false;
-    auto& cache = engine::TextureCache::instance();
-    cache.removeAllTextures();
-    cache.removeUnusedTextures();
 
     const std::string path = photoPath();
     engine::Renderer* renderer = engine::Director::instance().getRenderer();

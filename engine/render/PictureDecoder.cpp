@@ -1,0 +1,164 @@
+#include "engine/render/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (s->w <= 0 || s->h <= 0) {
+        error = "empty picture";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!converted) error = SDL_GetError();
+        return converted;
+    }
+    return s;
+}
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    // Through SDL's file layer, which also reads an Android app's packed assets.
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    const bool whole = SDL_RWread(f, h, 1, sizeof h) == sizeof h;
+    SDL_RWclose(f);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!whole || !std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
+    auto be = [&](int at) { return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3]; };
+    const uint32_t w = be(16), hh = be(20);
+    if (w == 0 || hh == 0 || w > 0x7fffffff || hh > 0x7fffffff) return false;
+    width = int(w);
+    height = int(hh);
+    return true;
+}
+
+// ---- jobs ----
+
+PictureJob::~PictureJob() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* PictureJob::takeSurface() {
+    SDL_Surface* s = surface_;
+    surface_ = nullptr;
+    return s;
+}
+
+void PictureJob::run() {
+    surface_ = decodePictureFile(path_, error_);
+}
+
+// ---- the workers ----
+
+PictureDecoder& PictureDecoder::instance() {
+    static PictureDecoder decoder;
+    return decoder;
+}
+
+PictureDecoder::PictureDecoder() {
+    // SDL_image sets up its PNG support on first use, which is not safe from several threads at
+    // once: do it here, on the thread that makes the decoder, before any worker runs.
+    IMG_Init(IMG_INIT_PNG);
+    // A few workers leave the game thread and the audio thread their cores.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned n = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+std::shared_ptr<PictureJob> PictureDecoder::submit(std::string path, bool urgent) {
+    auto job = std::make_shared<PictureJob>(std::move(path));
+    {
+        std::lock_guard lock(mutex_);
+        if (urgent)
+            queue_.push_front(job);
+        else
+            queue_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void PictureDecoder::hurry(const std::shared_ptr<PictureJob>& job) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), job);
+    if (it == queue_.end() || it == queue_.begin()) return;
+    queue_.erase(it);
+    queue_.push_front(job);
+}
+
+void PictureDecoder::cancel(const std::shared_ptr<PictureJob>& job) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), job);
+    if (it != queue_.end()) queue_.erase(it);
+}
+
+void PictureDecoder::complete(PictureJob& job) {
+    {
+        std::lock_guard lock(mutex_);
+        job.state_.store(PictureJob::State::Done, std::memory_order_release);
+        --running_;
+    }
+    done_.notify_all();
+}
+
+void PictureDecoder::work() {
+    for (;;) {
+        std::shared_ptr<PictureJob> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+            ++running_;
+        }
+        job->run();
+        complete(*job);
+    }
+}
+
+void PictureDecoder::finish(PictureJob& job) {
+    std::unique_lock lock(mutex_);
+    if (job.state_.load(std::memory_order_relaxed) == PictureJob::State::Queued) {
+        // Not started: take it off the queue (a cancelled job is off it already) and run it here.
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& q) { return q.get() == &job; });
+        if (it != queue_.end()) queue_.erase(it);
+        job.state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+        ++running_;
+        lock.unlock();
+        job.run();
+        complete(job);
+        return;
+    }
+    done_.wait(lock, [&] { return job.state_.load(std::memory_order_relaxed) == PictureJob::State::Done; });
+}
+
+size_t PictureDecoder::outstanding() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + running_;
+}
+
+}  // namespace engine
