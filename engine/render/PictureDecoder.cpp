@@ -128,7 +128,7 @@ void PictureDecoder::work() {
         std::shared_ptr<PictureJob> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || (!paused_ && !queue_.empty()); });
             if (stop_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
@@ -154,6 +154,14 @@ void PictureDecoder::finish(PictureJob& job) {
         return;
     }
     done_.wait(lock, [&] { return job.state_.load(std::memory_order_relaxed) == PictureJob::State::Done; });
+}
+
+void PictureDecoder::setPaused(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
 }
 
 size_t PictureDecoder::outstanding() const {

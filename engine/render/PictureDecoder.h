@@ -66,6 +66,9 @@ class PictureDecoder {
     // Jobs queued or running (tests and benches wait for it to reach 0).
     size_t outstanding() const;
     size_t workerCount() const { return workers_.size(); }
+    // Tests: paused workers take no new job, so a picture stays pending until a test lets go
+    // (finish() still runs a queued job on the calling thread).
+    void setPaused(bool paused);
 
   private:
     PictureDecoder();
@@ -78,6 +81,7 @@ class PictureDecoder {
     std::deque<std::shared_ptr<PictureJob>> queue_;
     size_t running_ = 0;
     bool stop_ = false;
+    bool paused_ = false;
     std::vector<std::thread> workers_;
 };
 
