@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev libplist-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev llvm-14
   libcairo2-dev libpango1.0-dev librsvg2-dev zlib1g-dev libpng-dev
   openjdk-17-jdk-headless
   xvfb xauth
@@ -15,6 +16,7 @@ packages=(
   festival festvox-us-slt-hts flite
   fonts-comic-neue fonts-quicksand fonts-dejavu-core
   nodejs npm
+  help2man desktop-file-utils appstream dpkg-dev file strace  # man page, install test, .deb
 )
 
 missing=()

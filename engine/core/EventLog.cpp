@@ -9,6 +9,19 @@ EventLog& EventLog::instance() {
 
 void EventLog::record(std::string type, nlohmann::json fields) {
     events_.push_back({now(), std::move(type), std::move(fields)});
+    trim();
+}
+
+void EventLog::setCapacity(size_t n) {
+    capacity_ = n < 1 ? 1 : n;
+    trim();
+}
+
+void EventLog::trim() {
+    while (events_.size() > capacity_) {
+        events_.pop_front();
+        ++dropped_;
+    }
 }
 
 nlohmann::json EventLog::toJson() const {

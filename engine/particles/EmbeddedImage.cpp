@@ -1,9 +1,9 @@
 #include "engine/particles/EmbeddedImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
+#include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -105,12 +105,8 @@ Texture* decodeEmbeddedImage(const std::string& base64, const std::string& name,
         return nullptr;
     }
     if (!inflateIfCompressed(raw, image, kMaxImageBytes, error)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        if (error) *error = std::string("not a picture: ") + IMG_GetError();
-        return nullptr;
-    }
+    SDL_Surface* s = decodePicture(image.data(), image.size(), error);
+    if (!s) return nullptr;
     return Texture::createFromSurface(s, name);
 }
 

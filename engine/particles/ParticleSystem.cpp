@@ -1,7 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
 
@@ -16,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/EmbeddedImage.h"
+#include "engine/platform/PlistLimits.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -25,7 +26,10 @@ namespace {
 
 // A file asking for more is damaged or careless; this many already fills the screen.
 constexpr int kMaxParticles = 5000;
-constexpr size_t kMaxFileBytes = 8u << 20;
+// Particle files are a few KB; one carrying its picture (base64 of a small PNG) stays well
+// below this. Their trees are one dictionary deep.
+constexpr size_t kMaxFileBytes = 2u << 20;
+constexpr PlistLimits kPlistLimits{kMaxFileBytes, 16, 4096};
 constexpr float kPi = 3.14159265358979f;
 
 float rand11() {
@@ -207,13 +211,7 @@ bool ParticleSystem::init() {
     std::string problem;
     std::string data = readFile(path, &problem);
     plist_t root = nullptr;
-    if (problem.empty()) {
-        if (data.empty())
-            problem = "is empty";
-        else
-            plist_from_memory(data.data(), uint32_t(data.size()), &root);
-    }
-    if (problem.empty() && !root) problem = "is not a property list";
+    if (problem.empty()) root = parsePlist(data, kPlistLimits, &problem);
     if (problem.empty() && plist_get_node_type(root) != PLIST_DICT) problem = "holds no emitter settings";
 
     auto cfg = std::make_unique<Config>();
@@ -290,6 +288,23 @@ bool ParticleSystem::init() {
             float rate = k.has("emissionRate") ? k.number("emissionRate", 0) : 0;
             c.emissionRate = rate > 0 ? rate : (c.life > 0 ? float(c.maxParticles) / c.life : 0);
 
+            // Sizes and rates beyond what any emitter needs are brought back into range, with
+            // one line naming them.
+            std::string clamped;
+            auto clampTo = [&](float& v, float lo, float hi, const char* key) {
+                float was = v;
+                v = std::clamp(v, lo, hi);
+                if (v != was) clamped += std::string(clamped.empty() ? "" : ", ") + key;
+            };
+            // (Each particle's own size is kept within 0..kMaxParticleSize as well.)
+            clampTo(c.startSize, -kMaxParticleSize, kMaxParticleSize, "startParticleSize");
+            clampTo(c.startSizeVar, -kMaxParticleSize, kMaxParticleSize, "startParticleSizeVariance");
+            clampTo(c.endSize, -kMaxParticleSize, kMaxParticleSize, "finishParticleSize");
+            clampTo(c.endSizeVar, -kMaxParticleSize, kMaxParticleSize, "finishParticleSizeVariance");
+            clampTo(c.emissionRate, 0, kMaxEmissionRate, "emissionRate");
+            if (!clamped.empty())
+                log("particle file %s has values out of range (%s); they are clamped", file_.c_str(), clamped.c_str());
+
             // The picture: beside the assets, else beside the particle file, else the embedded
             // data, else the cache's visible placeholder for the missing name.
             std::string besidePlist = dirOf(path) + textureName;
@@ -299,9 +314,11 @@ bool ParticleSystem::init() {
                 c.texture->retain();
             } else if (!textureName.empty() && textureName.find("..") == std::string::npos &&
                        textureName[0] != '/' && fileExists(besidePlist)) {
-                SDL_Surface* s = IMG_Load(besidePlist.c_str());
+                std::string why;
+                SDL_Surface* s = loadPicture(besidePlist, &why);
                 if (s) c.texture = Texture::createFromSurface(s, textureName);
-                if (!c.texture) problem = "has a picture that cannot be loaded: " + textureName;
+                if (!c.texture)
+                    problem = "has a picture that cannot be loaded: " + textureName + (why.empty() ? "" : " (" + why + ")");
             } else if (!imageData.empty()) {
                 std::string why;
                 c.texture = decodeEmbeddedImage(imageData, file_ + "#textureImageData", &why);
@@ -423,9 +440,10 @@ void ParticleSystem::initParticle(Particle& p, Vec2 origin) {
         p.color[k] = s;
         p.deltaColor[k] = (e - s) / life;
     }
-    p.size = std::max(0.0f, c.startSize + c.startSizeVar * rand11());
+    p.size = std::clamp(c.startSize + c.startSizeVar * rand11(), 0.0f, kMaxParticleSize);
     // A finish size of -1 means "same as the start".
-    float endSize = c.endSize == -1 ? p.size : std::max(0.0f, c.endSize + c.endSizeVar * rand11());
+    float endSize =
+        c.endSize == -1 ? p.size : std::clamp(c.endSize + c.endSizeVar * rand11(), 0.0f, kMaxParticleSize);
     p.deltaSize = (endSize - p.size) / life;
     p.rotation = c.startSpin + c.startSpinVar * rand11();
     float endSpin = c.endSpin + c.endSpinVar * rand11();
@@ -468,6 +486,12 @@ int ParticleSystem::getTotalParticles() const {
 }
 BlendMode ParticleSystem::getBlendMode() const {
     return config_ ? config_->blend : BlendMode::Alpha;
+}
+float ParticleSystem::getStartSize() const {
+    return config_ ? config_->startSize : 0;
+}
+float ParticleSystem::getEndSize() const {
+    return config_ ? config_->endSize : 0;
 }
 const Texture* ParticleSystem::getTexture() const {
     return config_ ? config_->texture : nullptr;

@@ -12,6 +12,12 @@ namespace engine {
 
 class ParticleSystem : public Node {
 public:
+    // Real particles are a few to a few dozen points across; a file asking for more is damaged,
+    // and a software renderer drawing thousands the size of a house runs out of memory.
+    static constexpr float kMaxParticleSize = 256;
+    // New particles a second: more than the particle cap can use. Both are clamped on load.
+    static constexpr float kMaxEmissionRate = 10000;
+
     static ParticleSystem* create(const std::string& plistFile);
     const char* engineType() const override { return "ParticleSystem"; }
     const std::string& getFileName() const { return file_; }
@@ -29,6 +35,8 @@ public:
     float getEmissionRate() const;
     int getTotalParticles() const;
     BlendMode getBlendMode() const;
+    float getStartSize() const;  // "startParticleSize", after clamping
+    float getEndSize() const;    // "finishParticleSize" (-1: the start size), after clamping
     const Texture* getTexture() const;
     // Where the live particles are drawn, in this node's space.
     std::vector<Vec2> particlePositions() const;

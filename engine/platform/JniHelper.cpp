@@ -3,6 +3,9 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -13,6 +16,15 @@ namespace {
 std::atomic<JavaVM*> gVm{nullptr};
 
 #ifdef BRIMBEL_HAVE_JNI
+// A class the app was built without stays missing: every ad call would say so again. Once per
+// class is enough (calls may come from more than one thread).
+bool firstTimeMissing(const char* classPath) {
+    static std::mutex m;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> lock(m);
+    return reported.insert(classPath).second;
+}
+
 pthread_key_t gDetachKey;
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 
@@ -69,7 +81,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
     jclass cls = env->FindClass(classPath);
     if (!cls) {
         if (env->ExceptionCheck()) env->ExceptionClear();
-        log("JNI: class %s not found", classPath);
+        if (firstTimeMissing(classPath)) log("JNI: class %s not found", classPath);
         return false;
     }
     jmethodID id = env->GetStaticMethodID(cls, method, signature);

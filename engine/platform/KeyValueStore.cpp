@@ -1,6 +1,5 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -9,10 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlistLimits.h"
 
 namespace engine {
 
@@ -22,11 +21,6 @@ std::string dirOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool writeAll(int fd, const char* data, size_t n) {
@@ -40,19 +34,6 @@ bool writeAll(int fd, const char* data, size_t n) {
         n -= size_t(w);
     }
     return true;
-}
-
-// Temporaries left by a flush that was cut short (a crash, a kill) are useless: the real file
-// is still whole.
-void removeStaleTemporaries(const std::string& file) {
-    std::string dir = dirOf(file), prefix = baseOf(file) + ".tmp-";
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((dir + "/" + name).c_str());
-    }
-    ::closedir(d);
 }
 
 // Sets a damaged file aside as "<file>.damaged-<n>" with the first free n.
@@ -75,34 +56,90 @@ void setAside(const std::string& file, const char* why) {
 
 }  // namespace
 
+// Another value than a boolean: a later version's key, or one written by hand.
+struct KeyValueStore::Foreign {
+    plist_t dict = plist_new_dict();
+    ~Foreign() { plist_free(dict); }
+};
+
 KeyValueStore& KeyValueStore::instance() {
     static KeyValueStore store;
     return store;
 }
 
+KeyValueStore::~KeyValueStore() = default;
+
+namespace {
+
+// Nodes: a few thousand values, far more than the game's own dozen keys.
+constexpr PlistLimits kLimits{KeyValueStore::kMaxFileBytes, KeyValueStore::kMaxDepth, 4096};
+
+// The whole file, or false with errno set. A missing file sets ENOENT.
+bool readWhole(const std::string& file, std::string& data, bool& tooLarge) {
+    tooLarge = false;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    data.clear();
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        if (n == 0) break;
+        if (data.size() + size_t(n) > KeyValueStore::kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
+        data.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
 void KeyValueStore::open(const std::string& file) {
     file_ = file;
     failureLogged_ = false;
+    unreadable_ = false;
     values_.clear();
+    foreign_.reset();
     removeStaleTemporaries(file);
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // no file yet: the first flush makes it
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
-    in.close();
+    std::string data;
+    bool tooLarge = false;
+    if (!readWhole(file, data, tooLarge)) {
+        // No file yet (or a folder on the way is a file: none can be there): the first flush
+        // makes it, or says why it cannot.
+        if (errno == ENOENT || errno == ENOTDIR) return;
+        // There is a file, but not one we can read (permissions, an I/O error): what it holds
+        // may be a child's whole progress, so it is never replaced by what we have in memory.
+        unreadable_ = true;
+        log("store %s cannot be read (%s); playing on without it, and it is not written over", file.c_str(),
+            std::strerror(errno));
+        return;
+    }
+    if (tooLarge) {
+        setAside(file, ("larger than " + std::to_string(kMaxFileBytes) + " bytes").c_str());
+        return;
+    }
 
-    plist_t root = nullptr;
-    if (!data.empty()) plist_from_memory(data.data(), uint32_t(data.size()), &root);
+    std::string why;
+    plist_t root = parsePlist(data, kLimits, &why);
     if (!root || plist_get_node_type(root) != PLIST_DICT) {
         if (root) plist_free(root);
-        setAside(file, data.empty() ? "empty" : "not a property list");
+        if (why.empty()) why = "not a dictionary";
+        if (why.compare(0, 3, "is ") == 0) why.erase(0, 3);
+        setAside(file, why.c_str());
         return;
     }
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(root, &it);
-    bool foreign = false;
     for (;;) {
         char* key = nullptr;
         plist_t val = nullptr;
@@ -116,13 +153,15 @@ void KeyValueStore::open(const std::string& file) {
             plist_get_bool_val(val, &b);
             values_[key] = b != 0;
         } else {
-            foreign = true;
+            if (!foreign_) foreign_ = std::make_unique<Foreign>();
+            plist_dict_set_item(foreign_->dict, key, plist_copy(val));
         }
         free(key);
     }
     free(it);
     plist_free(root);
-    if (foreign) log("store %s holds values that are not booleans; they are ignored", file.c_str());
+    if (foreign_)
+        log("store %s holds values that are not booleans; they are kept as they are", file.c_str());
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -139,12 +178,27 @@ bool KeyValueStore::flush() {
         log("store not saved: no file was opened");
         return false;
     }
-    plist_t root = plist_new_dict();
-    for (auto& [k, v] : values_) plist_dict_set_item(root, k.c_str(), plist_new_bool(v));
-    char* xml = nullptr;
+    if (unreadable_) return false;  // said once, when it would not open
+    auto encode = [&](bool withForeign, uint32_t& len) {
+        // Booleans the game set win over another value under the same key.
+        plist_t root = withForeign ? plist_copy(foreign_->dict) : plist_new_dict();
+        for (auto& [k, v] : values_) plist_dict_set_item(root, k.c_str(), plist_new_bool(v));
+        char* xml = nullptr;
+        len = 0;
+        plist_to_xml(root, &xml, &len);
+        plist_free(root);
+        return xml;
+    };
     uint32_t len = 0;
-    plist_to_xml(root, &xml, &len);
-    plist_free(root);
+    char* xml = encode(foreign_ != nullptr, len);
+    // Never write what the next start would refuse to read: kept values that grew too large
+    // as XML (a compact binary file, rewritten) are let go rather than the whole store.
+    if (xml && foreign_ && !checkPlistShape(xml, len, kLimits).empty()) {
+        plist_to_xml_free(xml);
+        log("store %s: its values that are not booleans no longer fit; they are dropped", file_.c_str());
+        foreign_.reset();
+        xml = encode(false, len);
+    }
     if (!xml) {
         log("store %s not saved: cannot encode it", file_.c_str());
         return false;

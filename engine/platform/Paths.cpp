@@ -1,14 +1,17 @@
 #include "engine/platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -98,35 +101,80 @@ bool isWritablePathUsable() {
     return gUsable;
 }
 
-std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0) {
-    if (!assetsFlag.empty()) return withoutSlash(assetsFlag);
-    std::string exe;
+void removeStaleTemporaries(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    std::string prefix = (slash == std::string::npos ? file : file.substr(slash + 1)) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((dir + "/" + name).c_str());
+    }
+    ::closedir(d);
+}
+
+std::string executablePath(const std::string& argv0) {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        exe.assign(buf, size_t(n));
-    } else if (!argv0.empty()) {
-        char* real = ::realpath(argv0.c_str(), nullptr);
-        exe = real ? real : argv0;
+    if (n > 0) return std::string(buf, size_t(n));
+    if (argv0.empty()) return {};
+    char* real = ::realpath(argv0.c_str(), nullptr);
+    std::string exe = real ? real : argv0;
+    std::free(real);
+    return exe;
+}
+
+bool isDirectory(const std::string& path) {
+    return isDir(path);
+}
+
+std::vector<std::string> assetsSearchPath(const std::string& exe) {
+    size_t slash = exe.rfind('/');
+    std::string exeDir = slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
+    exeDir = withoutSlash(exeDir);
+    std::vector<std::string> places{exeDir + "/assets"};
+    auto add = [&places](const std::string& place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    };
+    // The prefix named plainly (bin/.. reads badly in messages), so /usr/bin's is not listed
+    // twice when $XDG_DATA_DIRS names /usr/share too.
+    std::string installed = exeDir + "/../share/brimbel/assets";
+    if (char* real = ::realpath(installed.c_str(), nullptr)) {
+        installed = real;
         std::free(real);
+    } else {
+        installed = std::filesystem::path(installed).lexically_normal().string();
     }
-    return resolveAssetsPathForExecutable(assetsFlag, exe);
+    add(installed);
+    // Empty XDG variables count as unset, as the XDG rules say.
+    std::string dataHome = env("XDG_DATA_HOME");
+    if (dataHome.empty() && !homeDir().empty()) dataHome = homeDir() + "/.local/share";
+    if (!dataHome.empty()) add(withoutSlash(dataHome) + "/brimbel/assets");
+    std::string dataDirs = env("XDG_DATA_DIRS");
+    if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= dataDirs.size();) {
+        size_t colon = dataDirs.find(':', start);
+        if (colon == std::string::npos) colon = dataDirs.size();
+        // Relative entries are not allowed there; they would depend on the working folder.
+        if (colon > start && dataDirs[start] == '/')
+            add(withoutSlash(dataDirs.substr(start, colon - start)) + "/brimbel/assets");
+        start = colon + 1;
+    }
+    return places;
+}
+
+std::string resolveAssetsPath(const std::string& assetsFlag, const std::string& argv0) {
+    if (!assetsFlag.empty()) return withoutSlash(assetsFlag);
+    return resolveAssetsPathForExecutable(assetsFlag, executablePath(argv0));
 }
 
 std::string resolveAssetsPathForExecutable(const std::string& assetsFlag, const std::string& exe) {
     if (!assetsFlag.empty()) return withoutSlash(assetsFlag);
-    size_t slash = exe.rfind('/');
-    std::string exeDir = slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
-    std::string beside = withoutSlash(exeDir) + "/assets";
-    if (isDir(beside)) return beside;
-    std::string installed = withoutSlash(exeDir) + "/../share/brimbel/assets";
-    if (isDir(installed)) {
-        char* real = ::realpath(installed.c_str(), nullptr);
-        std::string r = real ? real : installed;
-        std::free(real);
-        return r;
-    }
-    return beside;  // missing: the texture cache then names the files it cannot find
+    const std::vector<std::string> places = assetsSearchPath(exe);
+    for (const std::string& place : places)
+        if (isDir(place)) return place;
+    return places.front();  // missing: the texture cache then names the files it cannot find
 }
 
 }  // namespace engine

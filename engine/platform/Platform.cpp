@@ -15,11 +15,10 @@ extern char** environ;
 
 namespace engine {
 
-namespace {
-
-// http(s)://something, with no spaces or control characters (they have no business in a store
-// address and could confuse the program that opens it).
-bool isWebAddress(const std::string& url) {
+// No spaces or control characters: they have no business in a store address and could
+// confuse the program that opens it. The host (between "//" and the path, less any user part
+// and port) must not be empty.
+bool Platform::isWebAddress(const std::string& url) {
     std::string lower;
     for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
     size_t rest = 0;
@@ -29,13 +28,14 @@ bool isWebAddress(const std::string& url) {
         rest = 8;
     else
         return false;
-    if (url.size() <= rest || url[rest] == '/') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
-    return true;
+    std::string authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = !authority.empty() && authority[0] == '[' ? authority.substr(0, authority.find(']') + 1)
+                                           : authority.substr(0, authority.find(':'));
+    return !host.empty() && host != "[]";
 }
-
-}  // namespace
 
 Platform& Platform::instance() {
     static Platform p;
@@ -43,7 +43,7 @@ Platform& Platform::instance() {
 }
 
 bool Platform::openURL(const std::string& url) {
-    if (!isWebAddress(url)) {
+    if (!Platform::isWebAddress(url)) {
         log("not opening \"%s\": only http and https addresses are opened", url.c_str());
         return false;
     }

@@ -4,15 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/render/PictureDecode.h"
 
 namespace engine {
 
 SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        error = IMG_GetError();
-        return nullptr;
-    }
+    SDL_Surface* s = loadPicture(path, &error);
+    if (!s) return nullptr;
     if (s->w <= 0 || s->h <= 0) {
         error = "empty picture";
         SDL_FreeSurface(s);
@@ -31,16 +31,17 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     // Through SDL's file layer, which also reads an Android app's packed assets.
     SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
     if (!f) return false;
-    unsigned char h[24];
-    const bool whole = SDL_RWread(f, h, 1, sizeof h) == sizeof h;
+    uint8_t h[24];
+    const size_t got = SDL_RWread(f, h, 1, sizeof h);
     SDL_RWclose(f);
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!whole || !std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
-    auto be = [&](int at) { return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3]; };
-    const uint32_t w = be(16), hh = be(20);
-    if (w == 0 || hh == 0 || w > 0x7fffffff || hh > 0x7fffffff) return false;
-    width = int(w);
-    height = int(hh);
+    PictureHeader header;
+    if (!readPictureHeader(h, got, header, nullptr) || std::strcmp(header.format, "PNG") != 0) return false;
+    // A size past the decoder's limits is refused by the decode itself, with its reason.
+    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
+        int64_t(header.width) * header.height > kMaxPicturePixels)
+        return false;
+    width = header.width;
+    height = header.height;
     return true;
 }
 
@@ -70,7 +71,7 @@ PictureDecoder& PictureDecoder::instance() {
 PictureDecoder::PictureDecoder() {
     // SDL_image sets up its PNG support on first use, which is not safe from several threads at
     // once: do it here, on the thread that makes the decoder, before any worker runs.
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // A few workers leave the game thread and the audio thread their cores.
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned n = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);

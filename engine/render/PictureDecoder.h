@@ -17,10 +17,12 @@ struct SDL_Surface;
 
 namespace engine {
 
-// RGBA32 pixels of a picture file, or nullptr with `error` saying why. Safe on any thread.
+// RGBA32 pixels of a picture file (decoded by PictureDecode.h, which checks the header first),
+// or nullptr with `error` saying why. Safe on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& error);
 // Width and height from a PNG file's header, without decoding it; false when the file is
-// missing or is not a PNG (the caller then decodes it the slow way, for its error message).
+// missing, is not a PNG or is larger than the decoder takes (the caller then decodes it the
+// slow way, for its error message).
 bool readPngSize(const std::string& path, int& width, int& height);
 
 class PictureJob {

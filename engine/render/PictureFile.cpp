@@ -1,22 +1,18 @@
 #include "engine/render/PictureFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 Texture* loadPictureFile(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::string why;
+    SDL_Surface* surface = loadPicture(path, &why);
     if (!surface) {
-        log("cannot load picture file \"%s\": %s", path.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    if (surface->w <= 0 || surface->h <= 0) {
-        log("cannot load picture file \"%s\": empty picture", path.c_str());
-        SDL_FreeSurface(surface);
+        log("cannot load picture file \"%s\": %s", path.c_str(), why.c_str());
         return nullptr;
     }
     Texture* texture = Texture::createFromSurface(surface, path);

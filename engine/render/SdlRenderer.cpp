@@ -252,7 +252,76 @@ bool integral(float v) {
     return v == std::floor(v);
 }
 
+// One edge of the clip window (axis 0: x, 1: y; keep the side where the coordinate is at least
+// `edge`, or at most when `below`): keeps that part of a convex polygon, interpolating colour
+// and texture coordinates where a side crosses. In double, and with the crossing put exactly on
+// the edge: the corners may lie a billion pixels out, where a float step is a hundred pixels.
+void clipAgainst(std::vector<SDL_Vertex>& poly, int axis, float edge, bool below) {
+    auto coord = [axis](const SDL_Vertex& v) { return double(axis == 0 ? v.position.x : v.position.y); };
+    auto inside = [&](const SDL_Vertex& v) { return below ? coord(v) <= edge : coord(v) >= edge; };
+    auto mix = [](float from, float to, double t) { return float(double(from) + (double(to) - double(from)) * t); };
+    std::vector<SDL_Vertex> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& a = poly[i];
+        const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+        const bool ina = inside(a), inb = inside(b);
+        if (ina) out.push_back(a);
+        if (ina == inb) continue;
+        const double t = (double(edge) - coord(a)) / (coord(b) - coord(a));
+        SDL_Vertex v = a;
+        v.position = {mix(a.position.x, b.position.x, t), mix(a.position.y, b.position.y, t)};
+        (axis == 0 ? v.position.x : v.position.y) = edge;
+        v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x, t), mix(a.tex_coord.y, b.tex_coord.y, t)};
+        out.push_back(v);
+    }
+    poly.swap(out);
+}
+
 }  // namespace
+
+// A quad much larger than the output (a huge particle, a node scaled up wildly) is cut to the
+// visible window before SDL sees it: SDL's software renderer makes a scratch surface as large
+// as the destination of a rotated copy, and its triangle filler works in fixed point, so an
+// enormous quad exhausts memory or overflows. Returns true when the quad was dealt with here
+// (drawn cut, or not visible at all); false leaves it to the usual paths.
+bool SdlRenderer::drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]) {
+    float x0 = 0, y0 = 0, x1 = float(out_.pixelWidth), y1 = float(out_.pixelHeight);
+    if (!out_.clips.empty()) {
+        const SDL_Rect& c = out_.clips.back();
+        x0 = std::max(x0, float(c.x));
+        y0 = std::max(y0, float(c.y));
+        x1 = std::min(x1, float(c.x + c.w));
+        y1 = std::min(y1, float(c.y + c.h));
+    }
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : quad) {
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return true;  // nowhere to draw
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return true;  // wholly outside
+    const float mx = (x1 - x0) / 2, my = (y1 - y0) / 2;
+    if (minX >= x0 - mx && maxX <= x1 + mx && minY >= y0 - my && maxY <= y1 + my) return false;
+
+    // Around the quad in order: bl, br, tr, tl.
+    std::vector<SDL_Vertex> poly = {quad[0], quad[1], quad[3], quad[2]};
+    clipAgainst(poly, 0, x0, false);
+    clipAgainst(poly, 0, x1, true);
+    clipAgainst(poly, 1, y0, false);
+    clipAgainst(poly, 1, y1, true);
+    if (poly.size() < 3) return true;
+    std::vector<int> indices;
+    for (size_t i = 1; i + 1 < poly.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
+    if (t) {
+        // The vertex colours carry the tint.
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_RenderGeometry(renderer_, t, poly.data(), int(poly.size()), indices.data(), int(indices.size()));
+    return true;
+}
 
 void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) {
     if (!tex || clipEmpty_) return;
@@ -263,6 +332,17 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     float w = float(tex->pixelWidth()), h = float(tex->pixelHeight());
     bool wholeSource = !(q.source.size.width > 0 && q.source.size.height > 0 && w > 0 && h > 0);
     SDL_FPoint bl = toPixels(q.bl), br = toPixels(q.br), tl = toPixels(q.tl), tr = toPixels(q.tr);
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (!wholeSource) {
+        u0 = q.source.getMinX() / w;
+        u1 = q.source.getMaxX() / w;
+        v0 = q.source.getMinY() / h;
+        v1 = q.source.getMaxY() / h;
+    }
+    SDL_Color c = toSdl(tint);
+    // bl, br, tl, tr; the source's top row (v0) is the picture's top.
+    SDL_Vertex v[4] = {{bl, c, {u0, v1}}, {br, c, {u1, v1}}, {tl, c, {u0, v0}}, {tr, c, {u1, v0}}};
+    if (drawClipped(t, v)) return;
 
     RectPlacement rp;
     if ((wholeSource || (integral(q.source.origin.x) && integral(q.source.origin.y) &&
@@ -280,19 +360,9 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
         return;
     }
 
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (!wholeSource) {
-        u0 = q.source.getMinX() / w;
-        u1 = q.source.getMaxX() / w;
-        v0 = q.source.getMinY() / h;
-        v1 = q.source.getMaxY() / h;
-    }
     // The vertex colours carry the tint; the texture's own modulation must not add to it.
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_Color c = toSdl(tint);
-    // bl, br, tl, tr; the source's top row (v0) is the picture's top.
-    SDL_Vertex v[4] = {{bl, c, {u0, v1}}, {br, c, {u1, v1}}, {tl, c, {u0, v0}}, {tr, c, {u1, v0}}};
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
 }
@@ -305,6 +375,7 @@ void SdlRenderer::fillQuad(const Quad& q, Color4B color) {
                        {toPixels(q.br), c, {0, 0}},
                        {toPixels(q.tl), c, {0, 0}},
                        {toPixels(q.tr), c, {0, 0}}};
+    if (drawClipped(nullptr, v)) return;
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
 }

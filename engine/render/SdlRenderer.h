@@ -73,6 +73,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* textureFor(const Texture* tex);
     void textureDied(const Texture* tex);
     void applyClip();
+    bool drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]);
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     bool setBlend(SDL_Texture* t, BlendMode blend);
     void ensureCanvas();

@@ -40,6 +40,7 @@ Harness::Harness(Options o) : opts_(std::move(o)), impl_(std::make_unique<Impl>(
     Platform::instance().setHeadless(true);
     logSink_ = addLogSink([this](const std::string& tag, const std::string& line) {
         logs_.push_back(line);
+        if (logs_.size() > kLogLinesKept) logs_.pop_front();
         EventLog::instance().record("log", {{"tag", tag}, {"line", line}});
     });
     if (!opts_.assetsDir.empty()) {
@@ -275,6 +276,7 @@ nlohmann::json Harness::dump() const {
     j["musicVolume"] = audio.getBackgroundMusicVolume();
     j["effectsVolume"] = audio.getEffectsVolume();
     j["events"] = EventLog::instance().toJson();
+    if (size_t dropped = EventLog::instance().dropped()) j["eventsDropped"] = dropped;
     j["nodes"] = dumpNodeTree(d.getCurrentScene());
     if (hook_) hook_(j);
     return j;

@@ -1,7 +1,9 @@
 #pragma once
 // Headless test harness: a fixed-step clock, input injection, node queries and the JSON dump.
 // One harness at a time; it resets the engine's singletons when made and when destroyed.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +60,8 @@ public:
 
     // --- output ---
     // {"time", "scene", "transition", "touchEnabled", "state", "store", "music": {"file", "loop"},
-    //  "musicVolume", "effectsVolume", "events": [{"t", "type", ...fields}],
+    //  "musicVolume", "effectsVolume", "events": [{"t", "type", ...fields}] (the latest ones;
+    //  "eventsDropped" counts the older ones when the log had to let some go),
     //  "nodes": [{"id", "parent" (0 for the root), "engineType", "gameClass" (game classes only),
     //             "name" (when set), "picture" (file or null), "position": {x, y},
     //             "bbox": {x, y, w, h} (world), "scaleX", "scaleY", "rotation", "anchor": {x, y},
@@ -71,7 +74,9 @@ public:
     // The game adds its state ("state", "store", ...) through this hook.
     using DumpHook = std::function<void(nlohmann::json&)>;
     void setDumpHook(DumpHook h) { hook_ = std::move(h); }
-    const std::vector<std::string>& logLines() const { return logs_; }
+    // The latest kLogLinesKept lines (a long monkey run must not grow without end).
+    static constexpr size_t kLogLinesKept = 20000;
+    const std::deque<std::string>& logLines() const { return logs_; }
     bool logContains(const std::string& text) const;
     const std::string& dataDir() const { return dataDir_; }
     Renderer* renderer() const;
@@ -81,7 +86,7 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     DumpHook hook_;
-    std::vector<std::string> logs_;
+    std::deque<std::string> logs_;
     int logSink_ = -1;
     struct Impl;
     std::unique_ptr<Impl> impl_;

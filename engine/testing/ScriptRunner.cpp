@@ -24,6 +24,11 @@ struct Command {
     std::string file;
 };
 
+// Beyond these a value is a typo or an attack on the runner, not a test: a day of game time
+// already takes hours to run, and a touch a million points off the screen touches nothing.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxCoordinate = 1e6;
+
 bool number(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = b + s.size();
@@ -60,22 +65,30 @@ bool parse(std::string text, int line, Command& c, bool& has, std::string& why) 
         }
         return true;
     };
-    if (cmd == "wait") {
-        if (!args(1, 1) || !nums(1)) return false;
-        if (c.n[0] < 0) {
-            why = "wait needs a time of 0 or more seconds";
+    auto coordinates = [&](size_t from, size_t count) {
+        for (size_t i = from; i < from + count; ++i) {
+            if (std::fabs(c.n[i]) > kMaxCoordinate) {
+                why = "'" + w[i + 1] + "' is out of range (coordinates lie within -1000000 to 1000000)";
+                return false;
+            }
+        }
+        return true;
+    };
+    auto seconds = [&](size_t i) {
+        if (c.n[i] < 0 || c.n[i] > kMaxSeconds) {
+            why = cmd + " needs a time from 0 to 86400 seconds, got '" + w[i + 1] + "'";
             return false;
         }
+        return true;
+    };
+    if (cmd == "wait") {
+        if (!args(1, 1) || !nums(1) || !seconds(0)) return false;
         c.op = Op::Wait;
     } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
-        if (!args(2, 2) || !nums(2)) return false;
+        if (!args(2, 2) || !nums(2) || !coordinates(0, 2)) return false;
         c.op = cmd == "down" ? Op::Down : cmd == "move" ? Op::Move : cmd == "up" ? Op::Up : Op::Tap;
     } else if (cmd == "drag") {
-        if (!args(5, 6) || !nums(5)) return false;
-        if (c.n[4] < 0) {
-            why = "drag needs a time of 0 or more seconds";
-            return false;
-        }
+        if (!args(5, 6) || !nums(5) || !coordinates(0, 4) || !seconds(4)) return false;
         if (w.size() == 7) {
             double m;
             if (!number(w[6], m) || m < 1 || m != std::floor(m) || m > 100000) {
@@ -121,11 +134,7 @@ bool writeJson(const std::string& path, const nlohmann::json& j) {
     return !ec;
 }
 
-}  // namespace
-
-ScriptResult runScript(Harness& h, std::istream& in) {
-    // The whole script is checked first: a typo near the end must not cost a long run.
-    std::vector<Command> cmds;
+ScriptResult parseAll(std::istream& in, std::vector<Command>& cmds) {
     std::string text;
     int line = 0;
     while (std::getline(in, text)) {
@@ -137,6 +146,20 @@ ScriptResult runScript(Harness& h, std::istream& in) {
         if (!parse(text, line, c, has, why)) return {2, line, why};
         if (has) cmds.push_back(std::move(c));
     }
+    return {};
+}
+
+}  // namespace
+
+ScriptResult checkScript(std::istream& in) {
+    std::vector<Command> cmds;
+    return parseAll(in, cmds);
+}
+
+ScriptResult runScript(Harness& h, std::istream& in) {
+    // The whole script is checked first: a typo near the end must not cost a long run.
+    std::vector<Command> cmds;
+    if (ScriptResult bad = parseAll(in, cmds); bad.exitCode != 0) return bad;
     for (const Command& c : cmds) {
         switch (c.op) {
             case Op::Wait:

@@ -20,5 +20,8 @@ struct ScriptResult {
 };
 
 ScriptResult runScript(Harness& h, std::istream& in);
+// Only the check: exit code 0, or 2 with the first bad line. Times lie within 0-86400 s and
+// coordinates within +-1000000; anything beyond is a bad line, not a silent clamp.
+ScriptResult checkScript(std::istream& in);
 
 }  // namespace engine

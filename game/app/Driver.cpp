@@ -83,8 +83,29 @@ void Driver::addGameState(nlohmann::json& dump) {
 
 int Driver::run() {
     applySettings();
+    if (!findAssets()) return 1;
     if (PlayModes::runsHeadless(opts_)) return PlayModes::runHeadless(opts_);
     return opts_.headless ? runHeadless() : runWindowed();
+}
+
+// Without its pictures the game would open on a black window: say where they were looked for
+// instead, on one line. Once found, every mode is handed the folder itself.
+bool Driver::findAssets() {
+    const std::string exe = engine::executablePath(opts_.argv0);
+    const std::string dir = engine::resolveAssetsPathForExecutable(opts_.assetsDir, exe);
+    if (engine::isDirectory(dir)) {
+        opts_.assetsDir = dir;
+        return true;
+    }
+    if (!opts_.assetsDir.empty()) {
+        std::fprintf(stderr, "brimbel: --assets %s: no such folder\n", dir.c_str());
+        return false;
+    }
+    std::string places;
+    for (const std::string& place : engine::assetsSearchPath(exe)) places += (places.empty() ? "" : ", ") + place;
+    std::fprintf(stderr, "brimbel: no asset folder found (looked in %s); reinstall the game or name one with --assets DIR\n",
+                 places.c_str());
+    return false;
 }
 
 void Driver::applySettings() {
@@ -109,7 +130,7 @@ int Driver::runHeadless() {
 
     VerboseLog verbose(opts_.verbose);
     engine::Harness::Options ho;
-    ho.assetsDir = engine::resolveAssetsPath(opts_.assetsDir, opts_.argv0);
+    ho.assetsDir = opts_.assetsDir;
     ho.dataDir = engine::resolveWritablePath(opts_.dataDir);
     ho.seed = opts_.seed.value_or(1);
     ho.windowPixels = opts_.size;
@@ -154,7 +175,7 @@ int Driver::runWindowed() {
     }
     VerboseLog verbose(opts_.verbose);
     engine::setWritablePath(engine::resolveWritablePath(opts_.dataDir));
-    const std::string assets = engine::resolveAssetsPath(opts_.assetsDir, opts_.argv0);
+    const std::string& assets = opts_.assetsDir;
     engine::TextureCache::instance().setSearchPath(assets);
     engine::AudioEngine::instance().setSearchPath(assets);
     engine::Platform::instance().setHeadless(false);

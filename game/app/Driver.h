@@ -8,7 +8,8 @@
 class Driver {
 public:
     explicit Driver(CommandLine opts) : opts_(std::move(opts)) {}
-    // The process exit code: 0 done, 1 no display for a window, 2 a bad script (or script file).
+    // The process exit code: 0 done, 1 no display for a window or no asset folder, 2 a bad script
+    // (or script file).
     int run();
 
     // What the game adds to every dump: "state" (the process-wide variables) and "store" (every
@@ -19,6 +20,7 @@ private:
     int runHeadless();
     int runWindowed();
     void applySettings();
+    bool findAssets();
 
     CommandLine opts_;
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/runtime/Director.h"
+#include "decoration/DecorationView.h"
 #include "screens/MainScreen.h"
 
 namespace {
@@ -85,6 +86,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // 6 and 7.
     prepareStoredKeys();
+    // A photo save cut short (a crash, a kill) leaves its temporary beside the photo; the
+    // photo itself is still whole. The store clears its own when it opens.
+    engine::removeStaleTemporaries(engine::getWritablePath() + DecorationView::kPhotoFile);
 
     // 8.
     director.runWithScene(MainScreen::createScene());

@@ -1,6 +1,5 @@
 #include "app/Settings.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -11,18 +10,8 @@ Settings& Settings::instance() {
     return s;
 }
 
-bool Settings::isWebAddress(const std::string& url) {
-    std::string scheme;
-    size_t i = 0;
-    for (; i < url.size() && url[i] != ':'; ++i) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
-    if (i == url.size() || (scheme != "http" && scheme != "https")) return false;
-    if (url.compare(i, 3, "://") != 0 || url.size() <= i + 3) return false;
-    for (char c : url) {
-        // No spaces or control characters: the address is handed to the platform as one word.
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
-    }
-    return true;
-}
+// The opener's own check: a setting it would refuse is refused when it is set.
+bool Settings::isWebAddress(const std::string& url) { return engine::Platform::isWebAddress(url); }
 
 static bool assignUrl(std::string& slot, const std::string& url, const char* what) {
     if (!Settings::isWebAddress(url)) {

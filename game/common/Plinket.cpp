@@ -84,9 +84,31 @@ void Plinket::showRewardAds() { callJava("showRewardAds", kJavaClass, "RewardVid
 
 void Plinket::showMoreApps() { callJava("showMoreApps", kJavaClass, "moreApps", "()V", std::nullopt); }
 
-void Plinket::setPlinketRewardListener(PlinketRewardListener* listener) { plinketRewardListener.store(listener); }
+namespace {
+// Held while a listener is called and while it is replaced, so a replaced listener is never
+// called again once the replacing call returns. Recursive: a listener may replace or remove
+// itself from its own callback.
+std::recursive_mutex& listenerMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
 
-void Plinket::removePlinketRewardListener() { plinketRewardListener.store(nullptr); }
+template <typename Call>
+void tellListener(Call call) {
+    std::lock_guard<std::recursive_mutex> lock(listenerMutex());
+    if (PlinketRewardListener* l = plinketRewardListener.load()) call(*l);
+}
+}  // namespace
+
+void Plinket::setPlinketRewardListener(PlinketRewardListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(listenerMutex());
+    plinketRewardListener.store(listener);
+}
+
+void Plinket::removePlinketRewardListener() {
+    std::lock_guard<std::recursive_mutex> lock(listenerMutex());
+    plinketRewardListener.store(nullptr);
+}
 
 bool Plinket::registerNatives() {
 #ifdef BRIMBEL_HAVE_JNI
@@ -115,24 +137,25 @@ bool Plinket::registerNatives() {
 }
 
 // These run on the Java side's thread. Of the game's state they touch only isVideoWatch
-// (atomic) and the listener pointer (atomic); the listener is called on this thread. Their log
-// lines wait for the game thread (deliverPendingLogLines).
+// (atomic) and the listener pointer (atomic, and guarded while its listener is called); the
+// listener is called on this thread. Their log lines wait for the game thread
+// (deliverPendingLogLines).
 extern "C" {
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardADLoaded(JNIEnv*, jobject) {
     queueLogLine("Hobwick OnRewardADLoaded");
-    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardADLoaded();
+    tellListener([](PlinketRewardListener& l) { l.onRewardADLoaded(); });
 }
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnRewardAdFailedToLoad(JNIEnv*, jobject) {
     queueLogLine("Hobwick OnRewardAdFailedToLoad");
-    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onRewardAdFailedToLoad();
+    tellListener([](PlinketRewardListener& l) { l.onRewardAdFailedToLoad(); });
 }
 
 void Java_com_sdk_plinket_PlinketRewardedAdmob_PlinketOnUserEarnedReward(JNIEnv*, jobject) {
     queueLogLine("Hobwick OnUserEarnedReward");
     isVideoWatch.store(true);
-    if (PlinketRewardListener* l = plinketRewardListener.load()) l->onUserEarnedReward();
+    tellListener([](PlinketRewardListener& l) { l.onUserEarnedReward(); });
 }
 
 }  // extern "C"

@@ -38,6 +38,9 @@ public:
     static void showRewardAds();
     static void showMoreApps();
 
+    // Both wait for a listener call in progress on the Java side's thread: once they return,
+    // the old listener is not used again and may be destroyed. (So a listener's callback must
+    // not wait for the game thread.)
     static void setPlinketRewardListener(PlinketRewardListener* listener);
     static void removePlinketRewardListener();
 

@@ -15,6 +15,7 @@ void installSceneInput(Node* owner, SceneInput input) {
         touches->onTouchBegan = [](Touch*, Event*) { return true; };
     touches->onTouchMoved = std::move(input.moved);
     touches->onTouchEnded = std::move(input.ended);
+    touches->onTouchCancelled = std::move(input.cancelled);
     dispatcher.addEventListenerWithSceneGraphPriority(touches, owner);
 
     // Even a scene that ignores the back key listens for it, so it never falls through.

@@ -16,6 +16,8 @@ struct SceneInput {
     std::function<void(engine::Touch*, engine::Event*)> moved;
     std::function<void(engine::Touch*, engine::Event*)> ended;
     std::function<void(engine::KeyCode)> keyReleased;
+    // Unset: a cancelled touch is simply dropped.
+    std::function<void(engine::Touch*, engine::Event*)> cancelled;
 };
 
 void installSceneInput(engine::Node* owner, SceneInput input);

@@ -3,6 +3,9 @@
 #include "decoration/DecorationView.h"
 #include "stations/burger/BurgerView.h"
 #include "stations/donut/DonutView.h"
+#include "stations/icecream/IceCreamView.h"
+#include "stations/pancake/PanCakeView.h"
+#include "stations/pasta/PastaView.h"
 #include "stations/popcorn/PopcornView.h"
 
 namespace {
@@ -10,12 +13,12 @@ namespace {
 // One entry per level, 1 Burger ... 7 Popcorn. Adding a station is replacing its nullptr by
 // its createScene (and including its header above).
 constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStations = {
-    &BurgerView::createScene,  // 1 BurgerView
-    &DonutView::createScene,  // 2 DonutView
-    nullptr,  // 3 PastaView
-    nullptr,  // 4 PizzaView
-    nullptr,  // 5 PanCakeView
-    nullptr,  // 6 IceCreamView
+    &BurgerView::createScene,   // 1 BurgerView
+    &DonutView::createScene,    // 2 DonutView
+    &PastaView::createScene,    // 3 PastaView
+    nullptr,                    // 4 PizzaView
+    &PanCakeView::createScene,  // 5 PanCakeView
+    &IceCreamView::createScene, // 6 IceCreamView
     &PopcornView::createScene,  // 7 PopcornView
 };
 

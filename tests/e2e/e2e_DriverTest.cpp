@@ -202,4 +202,17 @@ TEST_F(E2E, AWindowWithNoDisplaySaysSoInOneLineAndHowToRunHeadless) {
     }
 }
 
+TEST_F(E2E, AMissingAssetFolderIsOneLineAndStatusOneInEveryMode) {
+    const std::string missing = (work / "no-assets").string();
+    std::ofstream(work / "s.txt") << "wait 0.1\n";
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--headless", "--script", "s.txt"},
+                                                 {"--headless", "--autoplay", "1"}, {"--monkey", "10"}, {}}) {
+        std::vector<std::string> args = mode;
+        args.insert(args.end(), {"--assets", missing, "--data-dir", data.string()});
+        Outcome r = brimbel(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "brimbel: --assets " + missing + ": no such folder\n");
+    }
+}
+
 }  // namespace

@@ -93,6 +93,30 @@ TEST(Dump, HoldsTheSceneTheTreeAndTheEvents) {
     EXPECT_EQ(h.findByClass("KitchenView"), layer);
 }
 
+// Hours of play (or a million monkey events) keep only the latest records and log lines, so
+// memory stays flat; the dump says how many records went.
+TEST(Dump, TheEventLogKeepsTheLatestRecordsAndCountsTheRest) {
+    Harness h;
+    EventLog& events = EventLog::instance();
+    EXPECT_FALSE(h.dump().contains("eventsDropped"));
+    const size_t extra = 2500, n = EventLog::kDefaultCapacity + extra;
+    for (size_t i = 0; i < n; ++i) events.record("effect", {{"i", i}});
+    EXPECT_EQ(events.events().size(), EventLog::kDefaultCapacity);
+    EXPECT_EQ(events.dropped(), extra);
+    EXPECT_EQ(events.events().front().fields["i"], extra);
+    EXPECT_EQ(events.events().back().fields["i"], n - 1);
+    nlohmann::json d = h.dump();
+    EXPECT_EQ(d["events"].size(), EventLog::kDefaultCapacity);
+    EXPECT_EQ(d["events"].back()["i"], n - 1);
+    EXPECT_EQ(d["eventsDropped"], extra);
+
+    for (size_t i = 0; i < Harness::kLogLinesKept + 10; ++i) log("line %zu", i);
+    EXPECT_EQ(h.logLines().size(), Harness::kLogLinesKept);
+    EXPECT_EQ(h.logLines().back(), "line " + std::to_string(Harness::kLogLinesKept + 9));
+    events.clear();
+    EXPECT_EQ(events.dropped(), 0u);
+}
+
 TEST(Dump, LabelWithoutRasteriserGetsAnEstimatedSize) {
     Harness h;
     Label* one = Label::createWithSystemFont("Hello", "Arial", 20);
@@ -155,6 +179,14 @@ TEST_F(ScriptTest, BadLineStopsWithStatusTwoAndItsNumberBeforeAnythingRuns) {
         {"key home\n", 1, "key"},
         {"drag 1 2 3 4 0.5 0\n", 1, "moves"},
         {"# fine\ntap 200 200\ndump\n", 3, "argument"},
+        // Values that would overflow a frame count or a float are bad lines, not a silent
+        // success: each of these used to run (in no time, or as one frame).
+        {"wait 1\nwait 3.6e7\n", 2, "86400"},
+        {"wait 86400.5\n", 1, "86400"},
+        {"drag 1 2 3 4 1e12\n", 1, "86400"},
+        {"tap 1e308 5\n", 1, "out of range"},
+        {"down 5 -2e6\n", 1, "out of range"},
+        {"drag 1 2 3 1e39 0.5\n", 1, "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -165,6 +197,9 @@ TEST_F(ScriptTest, BadLineStopsWithStatusTwoAndItsNumberBeforeAnythingRuns) {
     }
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(h.time(), 0);
+    // The edges themselves are fine (checked only: a day of game time is not run here).
+    std::istringstream edges("wait 86400\ntap -1000000 1000000\ndrag 0 0 1e6 -1e6 86400 3\n");
+    EXPECT_EQ(engine::checkScript(edges).exitCode, 0);
 }
 
 TEST_F(ScriptTest, DumpThatCannotBeWrittenFails) {

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/PictureFile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "output_support.h"
 
 using namespace engine;
 
@@ -100,3 +102,44 @@ TEST_F(TextureTest, PurgingUnusedKeepsWhatSpritesStillShow) {
 }
 
 }  // namespace
+
+// A picture's header is read before anything is decoded: a file that declares more pixels than
+// a picture may have is a bad picture, however small it is, and only PNG and JPEG are read.
+TEST_F(TextureTest, OnlyPicturesOfASaneSizeAndFormatAreDecoded) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: written by the case's own writer below
+        const char* refusal;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {"wide.png", output_test::pngOfSize(8193, 1), "larger than a picture may be"},
+        {"tall.png", output_test::pngOfSize(1, 8193), "larger than a picture may be"},
+        {"many.png", output_test::pngOfSize(4100, 4100), "larger than a picture may be"},
+        {"liar.png", output_test::pngOfSize(30000, 30000, false), "larger than a picture may be"},
+        {"edge.png", output_test::pngOfSize(8192, 2), nullptr},
+        {"bitmap.png", "", "not a PNG or JPEG"},
+        // Found by fuzzing: a damaged JPEG that SDL_image's own detection went on to read as
+        // an SVG (which it draws at whatever size the SVG names).
+        {"polyglot.png", std::string("\xff\xd8\xff\xc3\xff\xfd\x04\x06\x30\x06\xfb\xf3\xff\xd9") +
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>",
+         "polyglot.png"},
+        {"photo.jpg", "", nullptr},
+    };
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 12, 10, 32, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(SDL_SaveBMP(small, (dir / "bitmap.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(small, (dir / "photo.jpg").c_str(), 90), 0);
+    SDL_FreeSurface(small);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty()) std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        Texture* t = TextureCache::instance().addImage(c.name);
+        EXPECT_EQ(t->isPlaceholder(), c.refusal != nullptr);
+        EXPECT_EQ(linesNaming(c.name), c.refusal ? 1 : 0);
+        if (c.refusal) {
+            // The saved photo goes through the same door.
+            EXPECT_EQ(loadPictureFile((dir / c.name).string()), nullptr);
+            EXPECT_TRUE(h->logContains(c.refusal));
+        }
+    }
+    EXPECT_EQ(TextureCache::instance().addImage("photo.jpg")->contentSize(), (Size{12, 10}));
+}

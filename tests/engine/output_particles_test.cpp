@@ -2,6 +2,8 @@
 // with the same seed, and no malformed file can crash the game.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -67,6 +69,38 @@ std::string withKey(const std::string& key, const std::string& value) {
     }
     if (!replaced && !value.empty()) body += "<key>" + key + "</key>" + value + "\n";
     return plist(body);
+}
+
+std::string base64(const std::string& bytes) {
+    static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t left = bytes.size() - i;
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+        if (left > 1) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (left > 2) v |= uint8_t(bytes[i + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += left > 1 ? kAlphabet[(v >> 6) & 63] : '=';
+        out += left > 2 ? kAlphabet[v & 63] : '=';
+    }
+    return out;
+}
+
+std::string nestedArrays(int depth) {
+    std::string x;
+    for (int i = 0; i < depth; ++i) x += "<array>";
+    for (int i = 0; i < depth; ++i) x += "</array>";
+    return x;
+}
+
+std::string zlibbed(const std::string& bytes) {
+    uLongf n = compressBound(uLong(bytes.size()));
+    std::string out(n, '\0');
+    ::compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(bytes.data()),
+                uLong(bytes.size()), 9);
+    out.resize(n);
+    return out;
 }
 
 }  // namespace
@@ -179,6 +213,10 @@ TEST(OutputParticles, MalformedFilesLogOnceAndEmitNothing) {
         {"negative count emits nothing", withKey("maxParticles", "<real>-5</real>"), true},
         {"hugely negative count emits nothing", withKey("maxParticles", "<real>-1e30</real>"), true},
         {"zero lifespan emits nothing", withKey("particleLifespan", "<real>0</real>"), true},
+        // Refused before parsing: deep nesting, and shared references libplist would copy out
+        // to 8^12 values.
+        {"nested 1,000 deep", withKey("later", nestedArrays(1000)), false},
+        {"binary, shared references", output_test::binaryChain(12, 8), false},
     };
     auto run = [&](const std::string& name, const std::string& content, bool valid) {
         SCOPED_TRACE(name);
@@ -210,12 +248,17 @@ TEST(OutputParticles, MalformedFilesLogOnceAndEmitNothing) {
         {"gzip header then garbage", "H4sIAAAAAAAAA2dhcmJhZ2U="},
         {"truncated gzip", "H4sIAAAAAAAA"},
     };
-    for (auto& [name, data] : images) {
+    auto embedding = [](const std::string& data) {
         std::string body = withKey("textureFileName", "<string>nowhere.png</string>");
-        body.insert(body.find("</dict>"),
-                    std::string("<key>textureImageData</key><string>") + data + "</string>\n");
-        run(name, body, false);
-    }
+        body.insert(body.find("</dict>"), "<key>textureImageData</key><string>" + data + "</string>\n");
+        return body;
+    };
+    for (auto& [name, data] : images) run(name, embedding(data), false);
+    // Pictures too large to decode, however small the data: refused from their header.
+    run("a picture 8193 wide", embedding(base64(zlibbed(output_test::pngOfSize(8193, 1)))), false);
+    run("a picture claiming 30000 x 30000", embedding(base64(zlibbed(output_test::pngOfSize(30000, 30000, false)))),
+        false);
+    run("a small embedded picture works", embedding(base64(zlibbed(output_test::pngOfSize(16, 16)))), true);
 
     // An absurd count (clamped, still usable) and a file that does not exist.
     {
@@ -234,5 +277,43 @@ TEST(OutputParticles, MalformedFilesLogOnceAndEmitNothing) {
         Emitter e(dir.file("does-not-exist.plist"));
         EXPECT_FALSE(e.ps->isValid());
         EXPECT_EQ(logs.lines.size(), 1u);
+    }
+}
+
+// Sizes and rates far beyond any emitter's are brought back into range (one line), and what
+// is left draws quickly on a software target.
+TEST(OutputParticles, AbsurdSizesAndRatesAreClampedAndStillDraw) {
+    TempDir dir;
+    {
+        std::ifstream in(kData + "dot.png", std::ios::binary);
+        std::ofstream(dir.file("dot.png"), std::ios::binary) << in.rdbuf();
+    }
+    std::string body = withKey("startParticleSize", "<real>10000000</real>");
+    body.replace(body.find("<real>2</real>"), 14, "<real>-1e7</real>");  // the finish size
+    body.insert(body.find("</dict>"),
+                "<key>startParticleSizeVariance</key><real>5000</real>\n"
+                "<key>emissionRate</key><real>9000000</real>\n<key>rotationStartVariance</key><real>90</real>\n");
+    std::string file = dir.file("giant.plist");
+    std::ofstream(file, std::ios::binary) << body;
+    LogCatcher logs;
+    engine::seedRandom(3);
+    Emitter e(file);
+    ASSERT_TRUE(e.ps->isValid());
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.countContaining("out of range"), 1u);
+    EXPECT_EQ(e.ps->getStartSize(), ParticleSystem::kMaxParticleSize);
+    EXPECT_EQ(e.ps->getEndSize(), -ParticleSystem::kMaxParticleSize);
+    EXPECT_EQ(e.ps->getEmissionRate(), ParticleSystem::kMaxEmissionRate);
+    e.run(0.25f);
+    EXPECT_EQ(e.ps->getParticleCount(), 40u);  // the cap of the file, reached at once
+
+    auto r = engine::createSoftwareRenderer(1400, 768, {1400, 768});
+    engine::AffineTransform at = engine::AffineTransform::identity();
+    at.tx = 700;
+    at.ty = 384;
+    for (int frame = 0; frame < 3; ++frame) {
+        r->beginFrame({0, 0, 0, 255});
+        e.ps->draw(*r, at, 255);
+        r->endFrame();
     }
 }

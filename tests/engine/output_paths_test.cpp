@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -90,23 +91,41 @@ TEST(OutputPaths, UnusableWritableFolderIsDetectedQuietly) {
     EXPECT_EQ(t.list().size(), 2u) << "the probe file is gone again";
 }
 
-TEST(OutputPaths, AssetsBesideTheExecutableThenUnderTheInstallPrefix) {
+TEST(OutputPaths, AssetsBesideTheExecutableThenUnderThePrefixThenInTheXdgDataFolders) {
     TempDir t;
-    ::mkdir(t.file("build").c_str(), 0755);
-    ::mkdir(t.file("build/assets").c_str(), 0755);
-    ::mkdir(t.file("prefix").c_str(), 0755);
-    ::mkdir(t.file("prefix/bin").c_str(), 0755);
-    ::mkdir(t.file("prefix/share").c_str(), 0755);
-    ::mkdir(t.file("prefix/share/brimbel").c_str(), 0755);
-    ::mkdir(t.file("prefix/share/brimbel/assets").c_str(), 0755);
+    for (const char* dir : {"build/assets", "prefix/bin", "prefix/share/brimbel/assets", "home/brimbel/assets",
+                            "sys1", "sys2/brimbel/assets", "nowhere"})
+        std::filesystem::create_directories(t.file(dir));
+    auto real = [](const std::string& p) {
+        char* r = ::realpath(p.c_str(), nullptr);
+        std::string s = r ? r : p;
+        std::free(r);
+        return s;
+    };
+    EnvScope env;
+    env.set("HOME", t.file("nohome"));
+    env.set("XDG_DATA_HOME", t.file("home"));
+    env.set("XDG_DATA_DIRS", t.file("sys1") + ":relative:" + t.file("sys2") + "/");
 
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("build/brimbel")), t.file("build/assets"));
-    char* real = ::realpath(t.file("prefix/share/brimbel/assets").c_str(), nullptr);
-    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("prefix/bin/brimbel")), real);
-    std::free(real);
+    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("prefix/bin/brimbel")),
+              real(t.file("prefix/share/brimbel/assets")));
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("/my/assets/", t.file("build/brimbel")), "/my/assets");
-    // Neither there: the folder beside the executable, so missing pictures name a real place.
-    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")),
-              t.file("nowhere/assets"));
     EXPECT_EQ(engine::resolveAssetsPath("--given", "ignored"), "--given");
+    // An executable with nothing of its own: the data folders, the user's first.
+    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("home/brimbel/assets"));
+    const std::vector<std::string> expected{t.file("nowhere/assets"), t.file("share/brimbel/assets"),
+                                            t.file("home/brimbel/assets"), t.file("sys1/brimbel/assets"),
+                                            t.file("sys2/brimbel/assets")};
+    env.set("XDG_DATA_DIRS", t.file("sys1") + ":relative:" + t.file("share") + ":" + t.file("sys2") + "/");
+    EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel")), expected)
+        << "relative entries skipped, the prefix's share/ named plainly and only once";
+
+    env.set("XDG_DATA_HOME", "");
+    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("sys2/brimbel/assets"));
+    env.set("XDG_DATA_DIRS", t.file("sys1"));
+    // Nowhere at all: the folder beside the executable, so missing pictures name a real place.
+    EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("nowhere/assets"));
+    EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel"))[2], t.file("nohome/.local/share/brimbel/assets"))
+        << "empty XDG_DATA_HOME counts as unset";
 }

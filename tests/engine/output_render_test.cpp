@@ -279,6 +279,37 @@ TEST(OutputRender, NestedClipRectanglesIntersect) {
     EXPECT_TRUE(isColor(at(95, 5), kWhite));
 }
 
+// A quad hundreds of thousands of pixels across (a giant particle, a node scaled up wildly) is
+// cut to the target before SDL draws it: whole, SDL's software path would make a scratch
+// surface that size for a turned picture, and its triangle filler would overflow.
+TEST(OutputRender, QuadsFarLargerThanTheTargetAreCutToIt) {
+    auto r = engine::createSoftwareRenderer(200, 100, {200, 100});
+    engine::Texture* quads = quarters(1024, 1024);
+    auto turned = [](Vec2 c, float half, float degrees) {
+        const float a = degrees * kPi / 180, cs = std::cos(a) * half, sn = std::sin(a) * half;
+        const Vec2 ex{cs, sn}, ey{-sn, cs};
+        return Quad{c - ex - ey, c + ex - ey, c - ex + ey, c + ex + ey, {}};
+    };
+    // 40,000 pixels a side: whole and turned, a 6 GB scratch surface. (A big picture, so a
+    // texel stays within what SDL's triangle filler samples right: ~40 pixels.)
+    const float kHuge = 2e4f;
+    const float kNaN = std::nanf("");
+    r->beginFrame(kBlack);
+    // Centred left of the frame, turned a little: the frame lies inside its top-right quarter
+    // (green), far from any edge of the picture.
+    r->drawQuad(quads, turned({-kHuge / 2, -kHuge / 2}, kHuge, 3), kWhite, engine::BlendMode::Alpha);
+    r->fillQuad(rectQuad(150, -1e9f, 1e9f, 1e9f), kBlue);  // the right quarter, filled
+    r->drawQuad(quads, turned({5 * kHuge, 0}, 10, 45), kWhite, engine::BlendMode::Alpha);  // far away
+    r->drawQuad(quads, Quad{{kNaN, 0}, {1, 0}, {0, 1}, {1, 1}, {}}, kWhite, engine::BlendMode::Alpha);
+    r->endFrame();
+    Frame f(*r);
+    EXPECT_TRUE(isColor(f.atDesign({20, 20}), kGreen));
+    EXPECT_TRUE(isColor(f.atDesign({100, 90}), kGreen));
+    EXPECT_TRUE(isColor(f.atDesign({160, 50}), kBlue));
+    EXPECT_TRUE(isColor(f.atDesign({199, 0}), kBlue));
+    quads->release();
+}
+
 TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     Released released;
     TempDir dir;

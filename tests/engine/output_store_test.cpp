@@ -4,9 +4,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <plist/plist.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 
 #include "engine/platform/KeyValueStore.h"
@@ -79,17 +83,150 @@ TEST(OutputStore, DamagedFilesAreSetAsideAndReadEmpty) {
     }
 }
 
-TEST(OutputStore, OtherValueTypesAreIgnoredNotFatal) {
+TEST(OutputStore, ValuesThatAreNotBooleansAreKeptThroughARewrite) {
     TempDir dir;
     std::string file = dir.file("store.plist");
     writeFile(file,
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>isFirst</key><true/>"
-              "<key>score</key><integer>3</integer></dict></plist>");
+              "<key>score</key><integer>3</integer><key>name</key><string>Ada</string>"
+              "<key>later</key><dict><key>a</key><array><real>1.5</real></array></dict>"
+              "<key>isLevelOpen5</key><string>yes</string></dict></plist>");
     KeyValueStore& s = KeyValueStore::instance();
+    LogCatcher logs;
     s.open(file);
     EXPECT_TRUE(s.getBoolForKey("isFirst"));
     EXPECT_EQ(s.all().size(), 1u);
-    EXPECT_TRUE(exists(file));
+    EXPECT_EQ(logs.countContaining("not booleans"), 1u);
+    s.setBoolForKey("isLevelOpen5", true);  // the game's own value wins over the string
+    ASSERT_TRUE(s.flush());
+
+    std::ifstream in(file, std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    plist_t root = nullptr;
+    plist_from_memory(xml.data(), uint32_t(xml.size()), &root);
+    ASSERT_NE(root, nullptr);
+    uint64_t score = 0;
+    plist_get_uint_val(plist_dict_get_item(root, "score"), &score);
+    EXPECT_EQ(score, 3u);
+    EXPECT_STREQ(plist_get_string_ptr(plist_dict_get_item(root, "name"), nullptr), "Ada");
+    plist_t later = plist_dict_get_item(root, "later");
+    ASSERT_EQ(plist_get_node_type(later), PLIST_DICT);
+    EXPECT_EQ(plist_array_get_size(plist_dict_get_item(later, "a")), 1u);
+    EXPECT_EQ(plist_get_node_type(plist_dict_get_item(root, "isLevelOpen5")), PLIST_BOOLEAN);
+    plist_free(root);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"store.plist"});
+}
+
+// A store that is there but cannot be read may hold a child's whole progress: it is never
+// replaced, whatever is set and flushed afterwards. (As root, permissions cannot show it; a
+// symlink loop and a folder in its place can.)
+TEST(OutputStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> untouched;
+    };
+    auto isLink = [](const std::string& f) {
+        struct stat st {};
+        return ::lstat(f.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    auto isDir = [](const std::string& f) {
+        struct stat st {};
+        return ::lstat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    std::vector<Case> cases = {
+        {"symlink loop", [](const std::string& f) { ASSERT_EQ(::symlink(f.c_str(), f.c_str()), 0); }, isLink},
+        {"a folder", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0755), 0); }, isDir},
+    };
+    if (::geteuid() != 0) {
+        const std::string kept =
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>isFirst</key><true/></dict></plist>";
+        cases.push_back({"no read permission",
+                         [kept](const std::string& f) {
+                             writeFile(f, kept);
+                             ASSERT_EQ(::chmod(f.c_str(), 0200), 0);
+                         },
+                         [kept](const std::string& f) {
+                             ::chmod(f.c_str(), 0600);
+                             std::ifstream in(f, std::ios::binary);
+                             return std::string(std::istreambuf_iterator<char>(in), {}) == kept;
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string file = dir.file("UserDefault.plist");
+        c.make(file);
+        KeyValueStore& s = KeyValueStore::instance();
+        LogCatcher logs;
+        s.open(file);
+        EXPECT_TRUE(s.isReadOnly());
+        s.setBoolForKey("isFirst", true);
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.flush());
+        EXPECT_TRUE(s.getBoolForKey("isFirst")) << "the game plays on from memory";
+        EXPECT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.countContaining("cannot be read"), 1u);
+        EXPECT_TRUE(c.untouched(file));
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"UserDefault.plist"});
+    }
+}
+
+// Nesting deep enough to overflow libplist's recursive free, a binary list of a few hundred
+// bytes whose shared references libplist would copy out to a billion values, and a file far
+// larger than the game writes: each is refused before parsing and set aside, with one line,
+// and the next start is clean.
+TEST(OutputStore, DeepWideOrHugeStoresAreSetAsideBeforeParsing) {
+    auto nested = [](int depth) {
+        std::string x = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>isFirst</key><true/><key>deep</key>";
+        for (int i = 0; i < depth; ++i) x += "<array>";
+        for (int i = 0; i < depth; ++i) x += "</array>";
+        return x + "</dict></plist>";
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* why;
+    };
+    std::string many = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    for (int i = 0; many.size() < KeyValueStore::kMaxFileBytes + 10; ++i)
+        many += "<key>isLevelOpen" + std::to_string(i) + "</key><true/>";
+    many += "</dict></plist>";
+    const Case cases[] = {
+        {"1,000 nested arrays", nested(1000), "nested more than"},
+        {"200,000 nested arrays", nested(200000), "larger than"},
+        {"binary, 1,000 nested arrays", output_test::binaryChain(1000, 1), "nested more than"},
+        {"binary, 2^30 values from shared references", output_test::binaryChain(30, 2), "values"},
+        {"too many keys", many, "larger than"},
+        // Found by fuzzing: libplist asserts (and the game aborted every start) on a key
+        // with a zero byte in it.
+        {"binary, a key with a zero byte", output_test::binaryWithKey(std::string("isLe\0el", 7)), "zero byte"},
+        // Found by fuzzing: a string value with a zero byte, copied and written back out,
+        // made libplist read past its copy.
+        {"a string with a zero byte",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>name</key><string>A" + std::string(1, '\0') +
+             "da</string></dict></plist>",
+         "zero byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string file = dir.file("store.plist");
+        writeFile(file, c.content);
+        KeyValueStore& s = KeyValueStore::instance();
+        LogCatcher logs;
+        s.open(file);
+        EXPECT_TRUE(s.all().empty());
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].find("damaged"), std::string::npos) << logs.lines[0];
+        EXPECT_NE(logs.lines[0].find(c.why), std::string::npos) << logs.lines[0];
+        EXPECT_FALSE(exists(file));
+        EXPECT_TRUE(exists(file + ".damaged-1"));
+        s.setBoolForKey("isFirst", true);
+        ASSERT_TRUE(s.flush());
+        s.open(file);
+        EXPECT_TRUE(s.getBoolForKey("isFirst"));
+    }
 }
 
 TEST(OutputStore, UnwritableFolderReportsFailureWithOneLogLine) {

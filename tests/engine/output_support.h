@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,6 +58,92 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// A binary property list ("bplist00") of `depth` arrays, each holding `fanout` references to
+// the next, the last holding `true`: with fanout 1 a deep chain, with more a tree that expands
+// to fanout^depth values from a few hundred bytes.
+inline std::string binaryChain(int depth, int fanout) {
+    const int objects = depth + 1;
+    std::string out = "bplist00";
+    auto bigEndian = [&](uint64_t v, int bytes) {
+        for (int b = bytes - 1; b >= 0; --b) out += char((v >> (8 * b)) & 0xff);
+    };
+    std::vector<uint64_t> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.push_back(out.size());
+        if (fanout < 15) {
+            out += char(0xa0 | fanout);
+        } else {
+            out += char(0xaf);
+            out += char(0x12);
+            bigEndian(uint64_t(fanout), 4);
+        }
+        for (int k = 0; k < fanout; ++k) bigEndian(uint64_t(i + 1), 4);
+    }
+    offsets.push_back(out.size());
+    out += char(0x09);  // true
+    const uint64_t table = out.size();
+    for (uint64_t o : offsets) bigEndian(o, 8);
+    out += std::string(6, '\0');
+    out += char(8);  // offset size
+    out += char(4);  // reference size
+    bigEndian(uint64_t(objects), 8);
+    bigEndian(0, 8);  // the top object
+    bigEndian(table, 8);
+    return out;
+}
+
+// A binary property list holding one dictionary: `key` -> true.
+inline std::string binaryWithKey(const std::string& key) {
+    std::string out = "bplist00";
+    std::vector<uint64_t> offsets;
+    offsets.push_back(out.size());
+    out += "\xd1\x01\x02";  // a dictionary of one: key object 1, value object 2
+    offsets.push_back(out.size());
+    out += char(0x50 | int(key.size()));  // ASCII text (fewer than 15 characters)
+    out += key;
+    offsets.push_back(out.size());
+    out += char(0x09);
+    const uint64_t table = out.size();
+    for (uint64_t o : offsets) out += char(o);
+    out += std::string(6, '\0');
+    out += char(1);  // offset size
+    out += char(1);  // reference size
+    for (uint64_t v : {uint64_t(3), uint64_t(0), table})
+        for (int b = 7; b >= 0; --b) out += char((v >> (8 * b)) & 0xff);
+    return out;
+}
+
+// A black-and-white PNG (one bit a pixel, so even a huge one is small) of w x h pixels;
+// `whole` false cuts it off after the first bytes of pixel data, as a header that lies would.
+inline std::string pngOfSize(uint32_t w, uint32_t h, bool whole = true) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [](std::string& to, uint32_t v) {
+        for (int b = 3; b >= 0; --b) to += char((v >> (8 * b)) & 0xff);
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        be32(out, uint32_t(data.size()));
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    chunk("IHDR", ihdr);
+    const size_t row = 1 + (size_t(w) + 7) / 8;
+    const size_t rows = whole ? h : std::min<size_t>(h, 64);
+    std::string raw(row * rows, '\0');
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    ::compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                uLong(raw.size()), 9);
+    packed.resize(whole ? packedSize : std::min<size_t>(packedSize, 32));
+    chunk("IDAT", packed);
+    if (whole) chunk("IEND", "");
+    return out;
+}
 
 // Collects every log line written while it lives.
 class LogCatcher {

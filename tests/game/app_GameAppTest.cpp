@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "app/GameApp.h"
@@ -217,6 +218,19 @@ TEST_F(GameAppTest, AnUnwritableDataFolderIsLoggedOnceAndTheGamePlaysOn) {
     EXPECT_EQ(complaints, 1);
     EXPECT_EQ(h.sceneClass(), "MainScreen");
     EXPECT_EQ(levels(), expectLevels({1, 2, 3, 4})) << "the keys still hold in memory";
+}
+
+// A photo save killed midway leaves "HomeScreen.png.tmp-<pid>"; the next start clears it and
+// keeps the photo (and anything else in the folder).
+TEST_F(GameAppTest, StaleTemporariesOfThePhotoAreClearedAtLaunch) {
+    TempDir dir;
+    for (const char* name : {"HomeScreen.png", "HomeScreen.png.tmp-4242", "HomeScreen.png.tmp-1", "notes.txt"})
+        std::ofstream(dir.path + "/" + name) << "x";
+    engine::Harness h(options(dir.path));
+    launch(h);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"HomeScreen.png", "UserDefault.plist", "notes.txt"}));
 }
 
 TEST_F(GameAppTest, BackgroundAndForegroundVolumesFollowTheSoundSwitch) {

@@ -50,6 +50,26 @@ TEST_F(SettingsTest, WebAddressCheck) {
     }
 }
 
+// One check: an address a setting takes is one the opener opens, and the other way round.
+TEST_F(SettingsTest, TheSettingAndTheOpenerAgreeOnEveryAddress) {
+    engine::Harness h;
+    engine::Platform::instance().setHeadless(true);
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    for (Case c : {Case{"https://example.org", true}, Case{"http://[::1]:8080/x", true},
+                   Case{"https://user@example.org/x", true}, Case{"http:///x", false}, Case{"https://?q=1", false},
+                   Case{"https://#top", false}, Case{"https://user@/x", false}, Case{"https://:443/", false},
+                   Case{"http://[]/", false}}) {
+        SCOPED_TRACE(c.url);
+        Settings::instance().reset();
+        EXPECT_EQ(Settings::instance().setRateUrl(c.url), c.ok);
+        EXPECT_EQ(engine::Platform::instance().openURL(c.url), c.ok);
+        EXPECT_EQ(Settings::isWebAddress(c.url), engine::Platform::isWebAddress(c.url));
+    }
+}
+
 TEST_F(SettingsTest, OpeningAPageGoesThroughTheEngineOpener) {
     engine::Harness h;
     engine::Platform::instance().setHeadless(true);

@@ -8,6 +8,7 @@
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
 
@@ -91,6 +92,27 @@ TEST_F(BurgerPlay, HoldTouchRunsOnTheBackdropAndLetsGoAfterItsTime) {
     EXPECT_EQ(view->frame().backdrop()->getNumberOfRunningActions(), 1u);
     h->advance(0.5 + 1.0 / 60);
     EXPECT_TRUE(dispatcher.isEnabled());
+}
+
+// A pour that lasts until its step ends it.
+TEST_F(BurgerPlay, AStreamStartedShowsFlipsItsTwoPicturesWithItsLoopingSoundUntilStopped) {
+    auto* stream = createSprite(view, "PC_SugarAnim_1.png", {600, 400}, 1, 1, 5);
+    stream->setVisible(false);
+    kitchen::startStream(stream, "PC_SugarAnim_%d.png", 0.1f, "flourPouring.mp3");
+    EXPECT_TRUE(stream->isVisible());
+    std::set<std::string> frames;
+    for (int k = 0; k < 18; ++k) {
+        frames.insert(stream->getFileName());
+        h->step();
+    }
+    EXPECT_EQ(frames, (std::set<std::string>{"PC_SugarAnim_1.png", "PC_SugarAnim_2.png"}));
+    bool looping = false;
+    for (const auto& e : engine::EventLog::instance().events())
+        looping |= e.type == "effect" && e.fields.value("file", "") == "flourPouring.mp3" && e.fields.value("loop", false);
+    EXPECT_TRUE(looping);
+    kitchen::stopStream(stream);
+    EXPECT_FALSE(stream->isVisible());
+    EXPECT_EQ(stream->getNumberOfRunningActions(), 0u);
 }
 
 // The kitchen tools several stations share: a pour stream, a mixer at work, a rolling pin's
@@ -212,4 +234,107 @@ TEST_F(BurgerPlay, AnItemMovedToAnotherParentFromItsOwnSequenceGoesOnWithIt) {
     EXPECT_EQ(item->getLocalZOrder(), 7);
     EXPECT_EQ(item->getPosition(), Vec2(550, 300));
     EXPECT_EQ(item->referenceCount(), 1u);
+}
+
+TEST_F(BurgerPlay, AProbeTakenFromTheMiddleOfABox) {
+    auto* bowl = view->smallBowl(1);
+    engine::Rect box = bowl->worldBoundingBox();
+    EXPECT_EQ(StationFrame::probeFromCentre(bowl, {50, 50}), engine::Rect(box.getMidX(), box.getMidY(), 50, 50));
+    EXPECT_EQ(StationFrame::probeFromCentre(bowl, {100, 50}, {-100, 0}),
+              engine::Rect(box.getMidX() - 100, box.getMidY(), 100, 50));
+}
+
+TEST_F(BurgerPlay, PiecesFallOneAfterAnotherAndHide) {
+    view->frame().letFall(B::Piece1, 3, {0, -80});
+    auto* first = view->piece(1, 1);
+    auto* second = view->piece(1, 2);
+    const Vec2 start = first->getPosition();
+    h->advance(0.2 + 1.0 / 60);
+    EXPECT_EQ(first->getScaleX(), 1) << "out at once after 0.2 s";
+    EXPECT_EQ(second->getScaleX(), 0) << "the next waits its turn";
+    h->advance(0.2);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->getPosition(), start + Vec2(0, -80));
+    EXPECT_EQ(second->getScaleX(), 1);
+    h->advance(0.4);
+    EXPECT_FALSE(view->piece(1, 3)->isVisible());
+    EXPECT_EQ(view->piece(1, 4)->getScaleX(), 0) << "only the pieces asked for";
+}
+
+namespace {
+
+// A bare station that counts what reaches its handlers.
+class CountingStation : public engine::Layer {
+  public:
+    explicit CountingStation(bool cancelIsLift)
+        : frame(this, {.hint = &IceCreamView_Hint, .menu = &IceCreamSetting, .popup = &IceCreamEntry},
+                {}, {}, {.holdOn = HoldOn::Layer, .cancelIsLift = cancelIsLift}) {}
+    bool init() override {
+        if (!Layer::init()) return false;
+        frame.buildBackdrop();
+        frame.wireInput(this);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch*, engine::Event*) { return ++began, true; }
+    void onTouchMoved(engine::Touch*, engine::Event*) { ++moved; }
+    void onTouchEnded(engine::Touch*, engine::Event*) { ++ended; }
+    void onKeyReleased(engine::KeyCode, engine::Event*) {}
+
+    StationFrame frame;
+    int began = 0, moved = 0, ended = 0;
+};
+
+class FrameHolds : public ::testing::Test {
+  protected:
+    void start(bool cancelIsLift) {
+        engine::Harness::Options o;
+        o.assetsDir = BRIMBEL_ASSET_DIR;
+        h = std::make_unique<engine::Harness>(o);
+        station = engine::makeNode<CountingStation>(cancelIsLift);
+        auto* scene = engine::Scene::create();
+        scene->addChild(station);
+        Director::instance().runWithScene(scene);
+        h->step();
+    }
+    std::unique_ptr<engine::Harness> h;
+    CountingStation* station = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameHolds, AHoldKeepingTheFingerLetsItsMovesWaitAndCarryOnAfter) {
+    start(false);
+    h->touchDown({700, 400});
+    station->frame.holdTouchKeepingFinger(0.5f);
+    EXPECT_TRUE(Director::instance().getEventDispatcher().isEnabled());
+    for (int k = 0; k < 25; ++k) h->touchMove({700, 400 + float(k)});  // a frame each
+    EXPECT_EQ(station->moved, 0) << "moves wait while it holds";
+    h->advance(0.1);
+    h->touchMove({710, 420});
+    EXPECT_EQ(station->moved, 1) << "the same finger carries on";
+    h->touchUp({710, 420});
+    EXPECT_EQ(station->ended, 1);
+
+    // A lift during the hold is a lift; a new touch during it reaches nothing.
+    h->touchDown({700, 400});
+    station->frame.holdTouchKeepingFinger(0.5f);
+    h->touchUp({700, 400});
+    EXPECT_EQ(station->ended, 2);
+    h->tap({600, 300});
+    EXPECT_EQ(station->began, 2);
+    h->advance(0.5);
+    h->tap({600, 300});
+    EXPECT_EQ(station->began, 3);
+}
+
+TEST_F(FrameHolds, ACancelledTouchEndsAsALiftWhereTheStationAsksForIt) {
+    for (bool asLift : {false, true}) {
+        SCOPED_TRACE(asLift);
+        start(asLift);
+        h->touchDown({700, 400});
+        Director::instance().getEventDispatcher().setEnabled(false);  // switched off mid-drag
+        h->touchMove({710, 400});
+        EXPECT_EQ(station->ended, asLift ? 1 : 0);
+        h.reset();
+    }
 }

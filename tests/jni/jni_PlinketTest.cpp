@@ -198,6 +198,17 @@ TEST_F(PlinketJni, AMissingClassOrMethodDoesNothing) {
     EXPECT_EQ(takeCalls(), "moreApps");
 }
 
+// An app built without one of the Java classes would say so on every ad call; once is enough.
+TEST_F(PlinketJni, AMissingClassIsLoggedOnce) {
+    LogCapture logs;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Plinket::callJava("probe", "com/quorvane/sdk/NotInThisBuild", "bannerAdTop", "()V", std::nullopt));
+    const auto lines = logs.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("NotInThisBuild not found") != std::string::npos; }),
+              1);
+}
+
 TEST_F(PlinketJni, CallbacksFromAJavaThreadLogSetTheFlagAndReachTheListener) {
     LogCapture logs;
     CountingListener listener;

@@ -1,5 +1,7 @@
 #include "stations/frame/KitchenTools.h"
 
+#include <string>
+
 #include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"
 #include "stations/frame/StationActions.h"
@@ -23,6 +25,25 @@ Action* frames(std::array<const char*, 2> pictures, float perFrame) {
 Action* pourStream(std::array<const char*, 2> pictures, int times, float perFrame, float delay) {
     return steps::after(delay, steps::seq({Show::create(), Repeat::create(frames(pictures, perFrame), times),
                                            Hide::create()}));
+}
+
+int startStream(Sprite* stream, const char* framePattern, float perFrame, const char* loopingSound) {
+    auto picture = [pattern = std::string(framePattern)](int n) {
+        const size_t at = pattern.find("%d");
+        if (at == std::string::npos) return pattern;
+        return pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
+    };
+    const std::string first = picture(1), second = picture(2);
+    stream->stopAllActions();
+    stream->setTexture(first);
+    stream->setVisible(true);
+    StationFrame::loopFrames(stream, {first.c_str(), second.c_str()}, perFrame);
+    return loopingSound ? StationFrame::playLooping(loopingSound) : 0;
+}
+
+void stopStream(Sprite* stream) {
+    stream->stopAllActions();
+    stream->setVisible(false);
 }
 
 int startMixer(Sprite* mixer, const MixerRun& run) {

@@ -22,6 +22,14 @@ namespace kitchen {
 engine::Action* pourStream(std::array<const char*, 2> frames, int times = 4, float perFrame = 0.2f,
                            float delay = 0.2f);
 
+// A pour that lasts until the step ends it: the stream shows, its two pictures ("%d" as 1 and
+// 2) take turns every `perFrame` s, and `loopingSound` loops when given (its id is returned, 0
+// without one; most steps stop every effect at once when the bowl is full).
+int startStream(engine::Sprite* stream, const char* framePattern, float perFrame,
+                const char* loopingSound = nullptr);
+// The pour is over: the stream hides and stops turning.
+void stopStream(engine::Sprite* stream);
+
 struct MixerRun {
     std::array<const char*, 2> frames{};
     int times = 10;

@@ -154,29 +154,31 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
-    // While the gate is closed no handler runs, but the touch is claimed all the same.
+    // While the gate is closed no handler runs, but the touch is claimed all the same. During a
+    // hold that keeps the finger down, its moves wait and a new touch is ignored; its lift is a lift.
+    auto lift = [this, ended](Touch* t, Event* e) {
+        if (locked()) return;
+        location_ = toStationSpace(t);
+        ended(t, e);
+        if (input_.positionLog) input_.positionLog(location_);
+    };
     installSceneInput(station_,
                       {.began =
                            [this, began](Touch* t, Event* e) {
-                               if (locked()) return true;
+                               if (locked() || fingerHeld_) return true;
                                location_ = toStationSpace(t);
                                began(t, e);
                                return true;  // a station claims every touch
                            },
                        .moved =
                            [this, moved](Touch* t, Event* e) {
-                               if (locked()) return;
+                               if (locked() || fingerHeld_) return;
                                location_ = toStationSpace(t);
                                moved(t, e);
                            },
-                       .ended =
-                           [this, ended](Touch* t, Event* e) {
-                               if (locked()) return;
-                               location_ = toStationSpace(t);
-                               ended(t, e);
-                               if (input_.positionLog) input_.positionLog(location_);
-                           },
-                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); }});
+                       .ended = lift,
+                       .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); },
+                       .cancelled = input_.cancelIsLift ? std::function<void(Touch*, Event*)>(lift) : nullptr});
 }
 
 Vec2 StationFrame::toStationSpace(Touch* t) const {
@@ -266,6 +268,12 @@ void StationFrame::holdTouch(float seconds) {
     timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([] {
                                            Director::instance().getEventDispatcher().setEnabled(true);
                                        })}));
+}
+
+void StationFrame::holdTouchKeepingFinger(float seconds) {
+    fingerHeld_ = true;
+    Node* timer = input_.holdOn == HoldOn::Layer ? static_cast<Node*>(station_) : backdrop_;
+    timer->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([this] { fingerHeld_ = false; })}));
 }
 
 bool StationFrame::locked() const {
@@ -361,4 +369,19 @@ void StationFrame::showTap(Vec2 at, float delay, float scale, int times, int ang
 void StationFrame::praise(Vec2 at, float delay, Voice voice) const {
     hint()->Particle(at, delay, false);
     if (voice == Voice::Spoken) hint()->appriciation();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drop probes and falling pieces
+
+Rect StationFrame::probeFromCentre(const Node* node, Size size, Vec2 shift) {
+    Rect box = node->worldBoundingBox();
+    return {Vec2{box.getMidX(), box.getMidY()} + shift, size};
+}
+
+void StationFrame::letFall(int firstSlot, int count, Vec2 fall, float every, float seconds) const {
+    for (int k = 1; k <= count; ++k)
+        node(firstSlot + k - 1)
+            ->runAction(Sequence::create({DelayTime::create(every * float(k)), ScaleTo::create(0, 1),
+                                          MoveBy::create(seconds, fall), Hide::create()}));
 }

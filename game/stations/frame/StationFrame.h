@@ -105,6 +105,9 @@ struct InputStyle {
     // line instead (an empty function writes none).
     std::function<void(engine::Vec2)> positionLog = defaultPositionLog;
     static void defaultPositionLog(engine::Vec2 at);
+    // A touch the dispatcher cancels (switched off mid-drag, the window lost) ends as a lift,
+    // so no drag flag outlives its finger.
+    bool cancelIsLift = false;
 };
 
 enum class ObjectKind : uint8_t { Sprite, Container, Emitter };
@@ -231,12 +234,19 @@ class StationFrame {
     static bool overlaps(const engine::Node* a, const engine::Node* b);
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
     static engine::Rect fullSizeBox(const engine::Node* node);
+    // A small `size` box whose lower-left corner is the middle of the node's box, moved by
+    // `shift`: the probe a station tests a dragged item with when its whole box would meet the
+    // target too early.
+    static engine::Rect probeFromCentre(const engine::Node* node, engine::Size size, engine::Vec2 shift = {});
     // A node's position in design space (hint and praise points).
     static engine::Vec2 worldPosition(const engine::Node* node);
     // The middle of the design space for the window's shape (the finale's place).
     static engine::Vec2 screenCentre();
     // Frames shown in turn forever.
     static void loopFrames(engine::Sprite* sprite, std::initializer_list<const char*> frames, float perFrame);
+    // Pieces poured from a bowl: `count` consecutive slots from `firstSlot`, piece k appearing
+    // at once after k * `every` s, falling by `fall` in `seconds` and hiding.
+    void letFall(int firstSlot, int count, engine::Vec2 fall, float every = 0.2f, float seconds = 0.2f) const;
 
     // --- hints and praise, in the station's HintStyle ---
     void showHand(const engine::Node* from, const engine::Node* to) const;
@@ -265,6 +275,11 @@ class StationFrame {
     // --- input holds and the end ---
     // Blocks every touch for `seconds`, timed on the backdrop or the layer (InputStyle).
     void holdTouch(float seconds);
+    // The same hold for the station, except that the finger already down keeps its touch: its
+    // moves do nothing until the time is up and then carry on, and lifting it meanwhile is an
+    // ordinary lift. (The dispatcher's switch would cancel that touch for good.)
+    void holdTouchKeepingFinger(float seconds);
+    bool fingerHeld() const { return fingerHeld_; }
     // Keeps the gate of InputGate::WhileBackdropBusy closed for `seconds`.
     void lockFor(float seconds) const;
     // The dish is done: PopupType 2 and a new popup over everything (z 101).
@@ -289,6 +304,7 @@ class StationFrame {
     InputStyle input_;
     std::span<engine::Node*> slots_;
     engine::Vec2 location_;
+    bool fingerHeld_ = false;
     engine::Sprite* backdrop_ = nullptr;
     engine::Sprite* hobCap_ = nullptr;
     engine::Sprite* hobFire_ = nullptr;

@@ -81,10 +81,15 @@ void cookHead(cairo_t* cr, const CookHead& h) {
     cairo_restore(cr);
     // Cut the eye holes, then outline them: the whites below show through.
     cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    if (h.eyesDrawnIn) {
+        pal::white.use(cr);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    }
     for (int side : {-1, 1}) eyeHolePath(cr, h, side);
     cairo_fill(cr);
     cairo_restore(cr);
+    if (h.eyesDrawnIn) cookPupils(cr, h, h.lookX, h.lookY);
     cairo_save(cr);
     for (int side : {-1, 1}) eyeHolePath(cr, h, side);
     cairo_set_line_width(cr, line * 1.2);

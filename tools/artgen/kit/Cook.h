@@ -17,6 +17,10 @@ struct CookHead {
     double eyeGap = 55;           // each eye's distance from the middle
     double eyeY = 0;              // eye centre height
     double eyeRx = 30, eyeRy = 38;
+    // A head drawn on its own (the application icon) gets its eyes painted in, looking by
+    // (lookX, lookY), instead of holes for the game's eye pictures.
+    bool eyesDrawnIn = false;
+    double lookX = 0, lookY = 0;
 
     double eyeX(int side) const { return x + side * eyeGap; }
 };
@@ -29,7 +33,8 @@ inline constexpr Color hat = Color::hex(0xffffff);
 inline constexpr Color jacket = Color::hex(0xfdfdfb);
 }  // namespace cook
 
-// The head with its hat; the eyes are holes (the eye pictures show through from below).
+// The head with its hat; the eyes are holes (the eye pictures show through from below) unless
+// drawn in.
 void cookHead(cairo_t* cr, const CookHead& h);
 void cookEyeWhites(cairo_t* cr, const CookHead& h);
 // Pupils looking by (dx, dy) from the eye centres.

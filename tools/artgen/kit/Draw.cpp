@@ -9,9 +9,22 @@ namespace artgen::kit {
 
 double lineFor(double unit) { return std::clamp(unit / 30.0, 2.0, 7.0); }
 
-double autoLine(cairo_t* cr) {
+bool canvasSize(cairo_t* cr, int& width, int& height) {
     cairo_surface_t* target = cairo_get_target(cr);
-    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    width = height = 0;
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+        width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    } else if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_RECORDING) {
+        cairo_rectangle_t extents;
+        if (cairo_recording_surface_get_extents(target, &extents))
+            width = int(extents.width), height = int(extents.height);
+    }
+    return width > 0 && height > 0;
+}
+
+double autoLine(cairo_t* cr) {
+    int w = 0, h = 0;
+    canvasSize(cr, w, h);
     // Scale with the current transform so a shape drawn small reads the same.
     double ux = 1, uy = 0;
     cairo_user_to_device_distance(cr, &ux, &uy);
@@ -85,9 +98,8 @@ void dilateAlpha(cairo_surface_t* a8, int radius) {
 }
 
 void softShadow(cairo_t* cr, const PathFn& path, double offset, double blur, Color color) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    if (tw <= 0 || th <= 0) return;
+    int tw = 0, th = 0;
+    if (!canvasSize(cr, tw, th)) return;
     // Only the shape's own box (plus the blur) gets a mask: full-canvas masks made the big
     // backdrops slow.
     cairo_save(cr);

@@ -28,6 +28,9 @@ struct Style {
 double lineFor(double unit);
 // Line width for the current target (uses its size).
 double autoLine(cairo_t* cr);
+// Pixel size of the current target: an image, or a bounded recording surface (what vector
+// output such as the icon's SVG is drawn on). False for anything else.
+bool canvasSize(cairo_t* cr, int& width, int& height);
 
 // Fill + shine + shade + outline (+ shadow) of the path built by `path`.
 void draw(cairo_t* cr, const PathFn& path, const Style& style);

@@ -403,11 +403,21 @@ ARTGEN_PAINTER(burger_stream) {
 ARTGEN_PAINTER(burger_spatula) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
-    double tilt = pic.num("tilt", 0);
+    double tilt = pic.num("tilt", 0) * M_PI / 180;
+    double L = h * 0.92, hw = w * 0.12;
+    // A tilted spatula is drawn smaller, so its blade is not cut off by the narrow frame.
+    double reachX = 0, reachY = 0;
+    for (double x : {-w * 0.3, w * 0.3})
+        for (double y : {-L / 2, L / 2}) {
+            reachX = std::max(reachX, std::abs(x * std::cos(tilt) - y * std::sin(tilt)));
+            reachY = std::max(reachY, std::abs(x * std::sin(tilt) + y * std::cos(tilt)));
+        }
+    const double room = 4;  // the outline and its shadow
+    double fit = std::min({1.0, (w / 2 - room) / reachX, (h / 2 - room) / reachY});
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
-    cairo_rotate(cr, tilt * M_PI / 180);
-    double L = h * 0.92, hw = w * 0.12;
+    cairo_rotate(cr, tilt);
+    cairo_scale(cr, fit, fit);
     draw(
         cr, [&](cairo_t* c) { roundedRect(c, -hw, -L / 2, hw * 2, L * 0.62, hw); }, Style{pal::woodLight});
     draw(

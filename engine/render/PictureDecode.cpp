@@ -1,0 +1,147 @@
+#include "engine/render/PictureDecode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+unsigned be16(const uint8_t* p) {
+    return unsigned(p[0]) << 8 | p[1];
+}
+
+bool fail(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+}
+
+// Signature, then the IHDR chunk, which must come first.
+bool pngHeader(const uint8_t* d, size_t n, PictureHeader& out, std::string* why) {
+    if (n < 24 || be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return fail(why, "a PNG without its header");
+    uint32_t w = be32(d + 16), h = be32(d + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return fail(why, "a PNG with an impossible size");
+    out = {"PNG", int(w), int(h)};
+    return true;
+}
+
+// Segments up to the first start-of-frame, which holds the size.
+bool jpegHeader(const uint8_t* d, size_t n, PictureHeader& out, std::string* why) {
+    size_t i = 2;
+    while (i + 1 < n) {
+        if (d[i] != 0xff) return fail(why, "a JPEG with a damaged header");
+        uint8_t marker = d[i + 1];
+        if (marker == 0xff) {  // fill byte
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+        if (marker == 0xd9 || marker == 0xda) break;                          // end, or data before a frame
+        if (i + 2 > n) break;
+        unsigned len = be16(d + i);
+        if (len < 2) return fail(why, "a JPEG with a damaged header");
+        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (len < 7 || i + 7 > n) break;
+            unsigned h = be16(d + i + 3), w = be16(d + i + 5);
+            if (w == 0 || h == 0) return fail(why, "a JPEG with an impossible size");
+            out = {"JPG", int(w), int(h)};
+            return true;
+        }
+        i += len;
+    }
+    return fail(why, "a JPEG without its size");
+}
+
+}  // namespace
+
+bool readPictureHeader(const uint8_t* d, size_t n, PictureHeader& out, std::string* why) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 8 && std::memcmp(d, kPng, 8) == 0) return pngHeader(d, n, out, why);
+    if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff) return jpegHeader(d, n, out, why);
+    return fail(why, n == 0 ? "an empty file" : "not a PNG or JPEG picture");
+}
+
+SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
+    PictureHeader h;
+    if (!readPictureHeader(data, size, h, why)) return nullptr;
+    if (h.width > kMaxPictureSide || h.height > kMaxPictureSide ||
+        int64_t(h.width) * h.height > kMaxPicturePixels) {
+        fail(why, std::to_string(h.width) + "x" + std::to_string(h.height) + " pixels is larger than a picture may be");
+        return nullptr;
+    }
+    if (size > size_t(INT32_MAX)) {
+        fail(why, "the file is too large");
+        return nullptr;
+    }
+    // The decoder for that format itself: IMG_Load*_RW's detection would try every format it
+    // knows on data its own check does not take (a damaged JPEG could be read as an SVG of any
+    // size).
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) {
+        fail(why, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = std::strcmp(h.format, "PNG") == 0 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) {
+        fail(why, IMG_GetError());
+        return nullptr;
+    }
+    // The decoder must have read the header we checked; anything else is not trusted.
+    if (s->w != h.width || s->h != h.height) {
+        SDL_FreeSurface(s);
+        fail(why, "the picture's size does not match its header");
+        return nullptr;
+    }
+    return s;
+}
+
+SDL_Surface* loadPicture(const std::string& path, std::string* why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(why, std::string("cannot open it: ") + std::strerror(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(why, "not a file");
+        return nullptr;
+    }
+    if (size_t(st.st_size) > kMaxPictureFileBytes) {
+        ::close(fd);
+        fail(why, "the file is larger than a picture may be");
+        return nullptr;
+    }
+    std::vector<uint8_t> data(size_t(st.st_size));
+    size_t got = 0;
+    int err = 0;
+    while (got < data.size()) {
+        ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) err = errno;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    ::close(fd);
+    if (got != data.size()) {
+        fail(why, err ? std::string("cannot read it: ") + std::strerror(err) : "it ended early");
+        return nullptr;
+    }
+    return decodePicture(data.data(), data.size(), why);
+}
+
+}  // namespace engine
