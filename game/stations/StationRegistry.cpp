@@ -26,12 +26,12 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
 // plays, its pictures decoded as it is built.
 using PictureList = std::vector<std::string> (*)();
 constexpr std::array<PictureList, StationRegistry::kLevels> kStationPictures = {
-    &BurgerView::pictures,  // 1
-    &DonutView::pictures,  // 2
-    nullptr,  // 3
-    nullptr,  // 4
-    nullptr,  // 5
-    nullptr,  // 6
+    &BurgerView::pictures,   // 1
+    &DonutView::pictures,    // 2
+    &PastaView::pictures,    // 3
+    nullptr,                 // 4
+    &PanCakeView::pictures,  // 5
+    nullptr,                 // 6
     &PopcornView::pictures,  // 7
 };
 
