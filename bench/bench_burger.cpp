@@ -61,6 +61,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, BurgerView, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, BurgerView, 1)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, BurgerView, 1)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, BurgerView, 1)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFryingFrame)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/render/PictureDecode.h"
 
@@ -69,6 +72,13 @@ PictureDecoder& PictureDecoder::instance() {
 }
 
 PictureDecoder::PictureDecoder() {
+#if defined(__GLIBC__)
+    // Decoded pictures are large and come and go with the scenes. glibc would serve them from
+    // each worker's own heap once a few had been freed (its mmap threshold rises as they are),
+    // and a freed picture's memory then stays with the process; mapped on their own, they go
+    // back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // SDL_image sets up its PNG support on first use, which is not safe from several threads at
     // once: do it here, on the thread that makes the decoder, before any worker runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
