@@ -140,7 +140,11 @@ void PictureDecoder::work() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || (!paused_ && !queue_.empty()); });
-            if (stop_) return;
+            if (stop_) {
+                // SDL keeps an error message per thread; one it did not start must free its own.
+                SDL_TLSCleanup();
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
             job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
