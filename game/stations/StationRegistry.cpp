@@ -6,6 +6,7 @@
 #include "stations/icecream/IceCreamView.h"
 #include "stations/pancake/PanCakeView.h"
 #include "stations/pasta/PastaView.h"
+#include "stations/pizza/PizzaView.h"
 #include "stations/popcorn/PopcornView.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &BurgerView::createScene,   // 1 BurgerView
     &DonutView::createScene,    // 2 DonutView
     &PastaView::createScene,    // 3 PastaView
-    nullptr,                    // 4 PizzaView
+    &PizzaView::createScene,    // 4 PizzaView
     &PanCakeView::createScene,  // 5 PanCakeView
     &IceCreamView::createScene, // 6 IceCreamView
     &PopcornView::createScene,  // 7 PopcornView

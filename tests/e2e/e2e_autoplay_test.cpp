@@ -50,7 +50,7 @@ TEST(PlayModes, AutoplayOfEveryLevelEndsAtTheLevelCompletePanel) {
     const ProcessRun r = brimbel("--headless --autoplay all");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: done; level 1 in "), std::string::npos) << r.output;
-    for (int level : {2, 3, 5, 6, 7})
+    for (int level : {2, 3, 4, 5, 6, 7})
         EXPECT_NE(r.output.find("; level " + std::to_string(level) + " in "), std::string::npos)
             << "level " << level << "\n" << r.output;
 }

@@ -1,40 +1,22 @@
 // Level 1 played headless by the real binary, from the title screen to the finished-dish popup,
 // checked from the dumps the driver script writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_dumps::count;
+using e2e_dumps::effects;
+using e2e_dumps::readJson;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
-
-std::vector<std::string> effects(const json& d) {
-    std::vector<std::string> files;
-    for (const auto& e : d["events"])
-        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
-            files.push_back(e.value("file", ""));
-    return files;
-}
-
-int count(const std::vector<std::string>& v, const std::string& x) {
-    return int(std::count(v.begin(), v.end(), x));
-}
 
 // Pictures of the nodes whose parent is the node with game class `cls`, for each such node.
 std::vector<std::vector<std::string>> childPicturesOf(const json& d, const std::string& cls) {
@@ -49,22 +31,9 @@ std::vector<std::vector<std::string>> childPicturesOf(const json& d, const std::
     return out;
 }
 
-class BurgerLevel : public ::testing::Test {
+class BurgerLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-burger-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS +
-                          "/burger_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    fs::path work;
+    BurgerLevel() : LevelRun("burger") {}
 };
 
 TEST_F(BurgerLevel, FromTheTitleScreenToTheFinishedDishPopupByTouchAlone) {
@@ -91,14 +60,10 @@ TEST_F(BurgerLevel, FromTheTitleScreenToTheFinishedDishPopupByTouchAlone) {
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = effects(end);
-    const char* milestones[] = {"pour_seeds.mp3", "pop_up_close.mp3",   "salt.mp3",
-                                "add_water.mp3",  "pour.mp3",           "CakeDrop.mp3",
-                                "Puzzle Put.mp3", "ending particle.mp3"};
-    auto at = played.begin();
-    for (const char* m : milestones) {
-        at = std::find(at, played.end(), m);
-        ASSERT_NE(at, played.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> milestones = {"pour_seeds.mp3", "pop_up_close.mp3",   "salt.mp3",
+                                                 "add_water.mp3",  "pour.mp3",           "CakeDrop.mp3",
+                                                 "Puzzle Put.mp3", "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(played, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(played, "pour_seeds.mp3"), 4 + 4) << "bowls 2-5 and tools 2-5";
     EXPECT_EQ(count(played, "Puzzle Put.mp3"), 8);
     EXPECT_EQ(count(played, "CakeDrop.mp3"), 2);
@@ -107,30 +72,10 @@ TEST_F(BurgerLevel, FromTheTitleScreenToTheFinishedDishPopupByTouchAlone) {
     // 17 praised steps (5 bowls, plate, pan, turner, 8 toppings, top bun), each a burst with its
     // word and one more word; the title's Play and the level tile burst once each.
     EXPECT_EQ(count(played, "tool_particle.mp3"), 17 + 2);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += count(played, v);
-    EXPECT_EQ(voices, 2 * 17);
+    EXPECT_EQ(e2e_dumps::praiseVoices(played), 2 * 17);
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
-    }
-    EXPECT_EQ(shots, 12);
+    EXPECT_EQ(e2e_dumps::shotsOfSize(work, 1400, 768), 12);
 }
 
 }  // namespace

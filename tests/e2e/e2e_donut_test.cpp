@@ -2,28 +2,21 @@
 // its decoration and photo to the level-complete panel, checked from the dumps the driver
 // script writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_dumps::count;
+using e2e_dumps::readJson;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
 
 std::vector<json> effectEvents(const json& d) {
     std::vector<json> out;
@@ -39,32 +32,15 @@ std::vector<std::string> played(const json& d) {
     return files;
 }
 
-int count(const std::vector<std::string>& v, const std::string& x) {
-    return int(std::count(v.begin(), v.end(), x));
-}
-
 const json* nodeWithPicture(const json& d, const std::string& picture) {
     for (const auto& n : d["nodes"])
         if (n["picture"].is_string() && n["picture"] == picture) return &n;
     return nullptr;
 }
 
-class DonutLevel : public ::testing::Test {
+class DonutLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-donut-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS +
-                          "/donut_level.txt' --seed 5 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    fs::path work;
+    DonutLevel() : LevelRun("donut", 5) {}
 };
 
 TEST_F(DonutLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
@@ -100,15 +76,12 @@ TEST_F(DonutLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> cooking = played(popup);
-    const char* milestones[] = {"flourPouring.mp3", "flour pour.mp3", "oil  pour.mp3",
-                                "salt.mp3",         "drop.mp3",       "blender.mp3",
-                                "reset_sfx.mp3",    "Puzzle Put.mp3", "Tool Entry & Exit 1.mp3",
-                                "ending particle.mp3"};
-    auto at = cooking.begin();
-    for (const char* m : milestones) {
-        at = std::find(at, cooking.end(), m);
-        ASSERT_NE(at, cooking.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> milestones = {
+        "flourPouring.mp3",   "flour pour.mp3", "oil  pour.mp3",
+        "salt.mp3",           "drop.mp3",       "blender.mp3",
+        "reset_sfx.mp3",      "Puzzle Put.mp3", "Tool Entry & Exit 1.mp3",
+        "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(cooking, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(cooking, "flour pour.mp3"), 3);
     EXPECT_EQ(count(cooking, "oil  pour.mp3"), 3);
     EXPECT_EQ(count(cooking, "drop.mp3"), 3);
@@ -128,12 +101,7 @@ TEST_F(DonutLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
     // the pan and two for the serve), each a burst with its word and one more word; the title's
     // Play and the level tile burst once each.
     EXPECT_EQ(count(cooking, "tool_particle.mp3"), 20 + 2);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += count(cooking, v);
-    EXPECT_EQ(voices, 2 * 20);
+    EXPECT_EQ(e2e_dumps::praiseVoices(cooking), 2 * 20);
 
     const json decoration = readJson(work / "donut_decoration.json");
     EXPECT_EQ(decoration["scene"], "DecorationView");
@@ -148,22 +116,7 @@ TEST_F(DonutLevel, FromTheTitleScreenToTheStarsByTouchAlone) {
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png")) << "the photo was saved";
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t pos) {
-            return (uint32_t(uint8_t(head[pos])) << 24) | (uint32_t(uint8_t(head[pos + 1])) << 16) |
-                   (uint32_t(uint8_t(head[pos + 2])) << 8) | uint32_t(uint8_t(head[pos + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
-    }
-    EXPECT_EQ(shots, 20);
+    EXPECT_EQ(e2e_dumps::shotsOfSize(work, 1400, 768), 20);
 }
 
 }  // namespace

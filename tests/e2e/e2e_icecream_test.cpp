@@ -2,40 +2,22 @@
 // finished-dish popup and the decoration to the level-complete panel, checked from the dumps the
 // driver script writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e_dumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_dumps::count;
+using e2e_dumps::effects;
+using e2e_dumps::readJson;
 using nlohmann::json;
-
-json readJson(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return json::parse(ss.str());
-}
-
-std::vector<std::string> effects(const json& d) {
-    std::vector<std::string> files;
-    for (const auto& e : d["events"])
-        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
-            files.push_back(e.value("file", ""));
-    return files;
-}
-
-int count(const std::vector<std::string>& v, const std::string& x) {
-    return int(std::count(v.begin(), v.end(), x));
-}
 
 std::vector<json> withPicture(const json& d, const std::string& picture) {
     std::vector<json> out;
@@ -53,22 +35,9 @@ bool hasGameClassChildren(const json& d, const std::string& cls) {
     return false;
 }
 
-class IceCreamLevel : public ::testing::Test {
+class IceCreamLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-icecream-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS +
-                          "/icecream_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    fs::path work;
+    IceCreamLevel() : LevelRun("icecream") {}
 };
 
 TEST_F(IceCreamLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
@@ -88,7 +57,8 @@ TEST_F(IceCreamLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     EXPECT_EQ(scoop[0]["position"]["y"], 306);
     EXPECT_EQ(count(effects(early), "tach.mp3"), 0);
     for (int i = 1; i <= 3; ++i)
-        for (const auto& mark : withPicture(early, "IceCreamView_BigBowlCreamHall" + std::to_string(i) + ".png"))
+        for (const auto& mark :
+             withPicture(early, "IceCreamView_BigBowlCreamHall" + std::to_string(i) + ".png"))
             EXPECT_FALSE(mark["visible"].get<bool>()) << "mark " << i;
 
     const json before = readJson(work / "icecream_before_popup.json");
@@ -113,14 +83,11 @@ TEST_F(IceCreamLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = effects(end);
-    const char* milestones[] = {"pop_up_close.mp3", "flour pour.mp3",  "oil  pour.mp3", "pour.mp3",
-                                "blender.mp3",      "p10_door_open.mp3", "ClockSound.mp3", "ovenend.mp3",
-                                "tach.mp3",         "Puzzle Put.mp3",    "ending particle.mp3"};
-    auto at = played.begin();
-    for (const char* m : milestones) {
-        at = std::find(at, played.end(), m);
-        ASSERT_NE(at, played.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> milestones = {
+        "pop_up_close.mp3", "flour pour.mp3",    "oil  pour.mp3",      "pour.mp3",
+        "blender.mp3",      "p10_door_open.mp3", "ClockSound.mp3",     "ovenend.mp3",
+        "tach.mp3",         "Puzzle Put.mp3",    "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(played, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(played, "pop_up_close.mp3"), 6) << "tools 1, 4, 6, 7, 8 and 9 pop in offered";
     EXPECT_EQ(count(played, "p10_door_open.mp3"), 3) << "open, close, open";
     EXPECT_EQ(count(played, "ClockSound.mp3"), 1);
@@ -139,29 +106,12 @@ TEST_F(IceCreamLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
 
     const json done = readJson(work / "icecream_complete.json");
     EXPECT_EQ(done["state"]["PopupType"], 4);
-    bool nextShown = false;
-    for (const auto& next : withPicture(done, "LevelCompleteNextBtn.png"))
-        nextShown = nextShown || (next["visible"].get<bool>() && next["bbox"]["w"].get<double>() > 0);
-    EXPECT_TRUE(nextShown) << "the level-complete panel is open";
+    EXPECT_FALSE(e2e_dumps::shown(done, "LevelCompleteNextBtn.png").empty())
+        << "the level-complete panel is open";
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png")) << "the photo was saved";
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    int shots = 0;
-    for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::string head(24, '\0');
-        f.read(head.data(), 24);
-        EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 1400u) << entry.path();
-        EXPECT_EQ(be32(20), 768u) << entry.path();
-        ++shots;
-    }
-    EXPECT_EQ(shots, 17);
+    EXPECT_EQ(e2e_dumps::shotsOfSize(work, 1400, 768), 17);
 }
 
 }  // namespace

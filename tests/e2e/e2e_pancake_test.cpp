@@ -2,10 +2,7 @@
 // its decoration and photo to the level-complete panel, checked from the dumps the driver
 // script writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,21 +14,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_dumps::count;
+using e2e_dumps::readJson;
+using e2e_dumps::shown;
 using nlohmann::json;
 
-struct Effect {
-    double t;
-    std::string file;
-};
-std::vector<Effect> effects(const json& d) {
-    std::vector<Effect> out;
+// The game times at which `file` was played.
+std::vector<double> playTimes(const json& d, const std::string& file) {
+    std::vector<double> at;
     for (const auto& e : d["events"])
-        if (e.value("type", "") == "effect" && e.value("action", "") == "play")
-            out.push_back({e.value("t", 0.0), e.value("file", "")});
-    return out;
-}
-int count(const std::vector<Effect>& v, const std::string& file) {
-    return int(std::count_if(v.begin(), v.end(), [&](const Effect& e) { return e.file == file; }));
+        if (e.value("type", "") == "effect" && e.value("action", "") == "play" && e.value("file", "") == file)
+            at.push_back(e.value("t", 0.0));
+    return at;
 }
 std::vector<std::string> logLines(const json& d, const std::string& containing) {
     std::vector<std::string> out;
@@ -40,58 +34,33 @@ std::vector<std::string> logLines(const json& d, const std::string& containing) 
             out.push_back(e.value("line", ""));
     return out;
 }
-// Nodes showing `picture` with a box that is not empty.
-int shown(const json& d, const std::string& picture) {
-    int n = 0;
-    for (const auto& node : d["nodes"])
-        if (node["picture"].is_string() && node["picture"] == picture && node["visible"] == true &&
-            node["bbox"]["w"].get<double>() > 0)
-            ++n;
-    return n;
-}
 
-class PancakeLevel : public ::testing::Test {
+class PancakeLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-pancake-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS +
-                          "/pancake_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    fs::path work;
+    PancakeLevel() : LevelRun("pancake") {}
 };
 
 TEST_F(PancakeLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     ASSERT_EQ(play(), 0) << std::ifstream(work / "err.txt").rdbuf();
 
-    const json start = e2e_dumps::readJson(work / "pancake_start.json");
+    const json start = readJson(work / "pancake_start.json");
     EXPECT_EQ(start["scene"], "PanCakeView");
     EXPECT_EQ(start["state"]["whichLevel"], 5);
     EXPECT_EQ(start["state"]["PopupType"], 1);
-    EXPECT_EQ(shown(start, "Comman_DustbinFront.png"), 0) << "this kitchen has no dustbin";
+    EXPECT_EQ(shown(start, "Comman_DustbinFront.png").size(), 0u) << "this kitchen has no dustbin";
 
-    const json before = e2e_dumps::readJson(work / "pancake_before_popup.json");
+    const json before = readJson(work / "pancake_before_popup.json");
     EXPECT_EQ(before["state"]["PopupType"], 1) << "the popup waits 2 s after the plate is served";
-    const json end = e2e_dumps::readJson(work / "pancake_end.json");
+    const json end = readJson(work / "pancake_end.json");
     EXPECT_EQ(end["scene"], "PanCakeView");
     EXPECT_EQ(end["state"]["PopupType"], 2);
 
     // Every step's sound, in the order the steps come.
-    const std::vector<Effect> played = effects(end);
-    const char* milestones[] = {"EggCrackSFX.mp3", "flourPouring.mp3", "add_water.mp3", "mix.mp3",
-                                "pipette_drop.mp3", "fire_on.mp3", "blusher_pick.mp3", "ending particle.mp3"};
-    auto at = played.begin();
-    for (const char* m : milestones) {
-        at = std::find_if(at, played.end(), [&](const Effect& e) { return e.file == m; });
-        ASSERT_NE(at, played.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> played = e2e_dumps::effects(end);
+    const std::vector<std::string> milestones = {"EggCrackSFX.mp3",  "flourPouring.mp3",   "add_water.mp3",
+                                                 "mix.mp3",          "pipette_drop.mp3",   "fire_on.mp3",
+                                                 "blusher_pick.mp3", "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(played, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(played, "EggCrackSFX.mp3"), 1);
     EXPECT_EQ(count(played, "flourPouring.mp3"), 4) << "sugar, flour, baking powder, salt";
     EXPECT_EQ(count(played, "add_water.mp3"), 2 + 4) << "milk, oil, and four ladles of batter";
@@ -99,21 +68,14 @@ TEST_F(PancakeLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     EXPECT_EQ(count(played, "fire_on.mp3"), 4);
     EXPECT_EQ(count(played, "blusher_pick.mp3"), 2 * 4);
     EXPECT_EQ(count(played, "ending particle.mp3"), 1);
-    std::vector<double> mixes;
-    for (const Effect& e : played)
-        if (e.file == "mix.mp3") mixes.push_back(e.t);
+    const std::vector<double> mixes = playTimes(end, "mix.mp3");
     for (size_t k = 1; k < mixes.size(); ++k) EXPECT_GE(mixes[k] - mixes[k - 1], 0.8 - 1e-6);
 
     // 24 bursts (seven ingredients, the batter, bowl, cap, pan, three for each pancake, the
     // served plate), each with its word, and eight more words for the bowl's steps; the title's
     // Play and the level tile burst once each.
     EXPECT_EQ(count(played, "tool_particle.mp3"), 24 + 2);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += count(played, v);
-    EXPECT_EQ(voices, 24 + 8);
+    EXPECT_EQ(e2e_dumps::praiseVoices(played), 24 + 8);
 
     // The station's numbered position line, one per touch end outside the locks (the egg's and
     // the served plate's lifts fall inside theirs), and none of the usual one.
@@ -124,14 +86,14 @@ TEST_F(PancakeLevel, FromTheTitleScreenToTheLevelCompletePanelByTouchAlone) {
     EXPECT_TRUE(logLines(end, "Vec2(POSX*").empty());
 
     // The popup led to the decoration of dish 5, and its photo to the level-complete panel.
-    const json deco = e2e_dumps::readJson(work / "decoration.json");
+    const json deco = readJson(work / "decoration.json");
     EXPECT_EQ(deco["scene"], "DecorationView");
     EXPECT_EQ(deco["state"]["DecorationViewNo"], 5);
-    EXPECT_GE(shown(deco, "DV5_UseItem5_1.png"), 1);
-    const json done = e2e_dumps::readJson(work / "level_complete.json");
+    EXPECT_GE(shown(deco, "DV5_UseItem5_1.png").size(), 1u);
+    const json done = readJson(work / "level_complete.json");
     EXPECT_EQ(done["state"]["PopupType"], 4);
-    EXPECT_GE(shown(done, "LevelCompleteNextBtn.png"), 1);
-    EXPECT_GE(shown(done, "LevelCompleteStar1.png"), 1);
+    EXPECT_GE(shown(done, "LevelCompleteNextBtn.png").size(), 1u);
+    EXPECT_GE(shown(done, "LevelCompleteStar1.png").size(), 1u);
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png"));
 
     // A picture of every step, drawn by the software renderer at the window's size.

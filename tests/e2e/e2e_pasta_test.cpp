@@ -2,10 +2,10 @@
 // and the decoration to the level-complete panel, checked from the dumps the driver script
 // writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -34,18 +34,9 @@ std::vector<double> logTimes(const json& d, const std::string& line) {
     return at;
 }
 
-class PastaLevel : public ::testing::Test {
+class PastaLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-pasta-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        return e2e_dumps::runScript(work, BRIMBEL_EXE, std::string(BRIMBEL_E2E_SCRIPTS) + "/pasta_level.txt");
-    }
-    fs::path work;
+    PastaLevel() : LevelRun("pasta") {}
 };
 
 TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
@@ -96,14 +87,10 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = e2e_dumps::effects(popup);
-    const char* milestones[] = {"oil  pour.mp3",  "salt.mp3",           "add_water.mp3",  "pour_seeds.mp3",
-                                "Puzzle Put.mp3", "add_water.mp3",      "pour_seeds.mp3", "salt.mp3",
-                                "pour_seeds.mp3", "ending particle.mp3"};
-    auto at = played.begin();
-    for (const char* m : milestones) {
-        at = std::find(at, played.end(), m);
-        ASSERT_NE(at, played.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> milestones = {
+        "oil  pour.mp3", "salt.mp3",       "add_water.mp3", "pour_seeds.mp3", "Puzzle Put.mp3",
+        "add_water.mp3", "pour_seeds.mp3", "salt.mp3",      "pour_seeds.mp3", "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(played, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(played, "pour_seeds.mp3"), 1 + 7 + 2 + 2 + 1 + 1)
         << "plate, bowls, spoons, bottles, garnish, scoop";
     EXPECT_EQ(count(played, "Puzzle Put.mp3"), 1);
@@ -126,13 +113,7 @@ TEST_F(PastaLevel, FromTheTitleScreenThroughBothStagesToTheLevelCompletePanel) {
     EXPECT_TRUE(fs::exists(work / "data" / "HomeScreen.png")) << "the photo was saved";
 
     // A picture of every step, drawn by the software renderer at the window's size.
-    const std::vector<e2e_dumps::Shot> shots = e2e_dumps::shotsIn(work);
-    for (const e2e_dumps::Shot& shot : shots) {
-        EXPECT_TRUE(shot.isPng) << shot.path;
-        EXPECT_EQ(shot.width, 1400u) << shot.path;
-        EXPECT_EQ(shot.height, 768u) << shot.path;
-    }
-    EXPECT_EQ(shots.size(), 26u);
+    EXPECT_EQ(e2e_dumps::shotsOfSize(work, 1400, 768), 26);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // the decoration of dish 7 and its photo to the level-complete panel, checked from the dumps the
 // driver script writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,33 +17,12 @@ namespace fs = std::filesystem;
 using e2e_dumps::count;
 using e2e_dumps::effects;
 using e2e_dumps::readJson;
+using e2e_dumps::shown;
 using nlohmann::json;
 
-// The nodes drawn with `picture` whose box on screen is not empty.
-std::vector<json> shown(const json& d, const std::string& picture) {
-    std::vector<json> out;
-    for (const auto& n : d["nodes"])
-        if (n["picture"] == picture && n["visible"] == true && n["bbox"]["w"].get<double>() > 0)
-            out.push_back(n);
-    return out;
-}
-
-class PopcornLevel : public ::testing::Test {
+class PopcornLevel : public e2e_dumps::LevelRun {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brimbel-popcorn-XXXXXX";
-        work = ::mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    int play() {
-        std::string cmd = "cd '" + work.string() + "' && '" + BRIMBEL_EXE + "' --headless --script '" +
-                          BRIMBEL_E2E_SCRIPTS +
-                          "/popcorn_level.txt' --seed 3 --data-dir data >out.txt 2>err.txt";
-        int st = std::system(cmd.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    fs::path work;
+    PopcornLevel() : LevelRun("popcorn") {}
 };
 
 TEST_F(PopcornLevel, FromTheTitleScreenThroughDecorationToTheLevelCompletePanelByTouchAlone) {
@@ -70,13 +47,9 @@ TEST_F(PopcornLevel, FromTheTitleScreenThroughDecorationToTheLevelCompletePanelB
 
     // Every step's sound, in the order the steps come.
     const std::vector<std::string> played = effects(popup);
-    const char* milestones[] = {"pop_up_close.mp3", "add_water.mp3",  "salt.mp3",
-                                "pour_seeds.mp3",   "Puzzle Put.mp3", "ending particle.mp3"};
-    auto at = played.begin();
-    for (const char* m : milestones) {
-        at = std::find(at, played.end(), m);
-        ASSERT_NE(at, played.end()) << m << " missing or out of order";
-    }
+    const std::vector<std::string> milestones = {"pop_up_close.mp3", "add_water.mp3",  "salt.mp3",
+                                                 "pour_seeds.mp3",   "Puzzle Put.mp3", "ending particle.mp3"};
+    ASSERT_EQ(e2e_dumps::firstOutOfOrder(played, milestones), "") << "missing or out of order";
     EXPECT_EQ(count(played, "salt.mp3"), 4) << "on landing and at each of three shakes";
     EXPECT_EQ(count(played, "pour_seeds.mp3"), 3) << "kernels, butter, sprinkles";
     EXPECT_EQ(count(played, "Puzzle Put.mp3"), 2) << "the scoop takes the popcorn and leaves";
@@ -84,12 +57,7 @@ TEST_F(PopcornLevel, FromTheTitleScreenThroughDecorationToTheLevelCompletePanelB
     // Six praised steps (lid off, lid on, pot aside, flame covered, lid off, lid on), each a burst
     // with its own word and no second one; the title's Play and the level tile burst once each.
     EXPECT_EQ(count(played, "tool_particle.mp3"), 6 + 2);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += count(played, v);
-    EXPECT_EQ(voices, 6);
+    EXPECT_EQ(e2e_dumps::praiseVoices(played), 6);
 
     const json decoration = readJson(work / "decoration_start.json");
     EXPECT_EQ(decoration["scene"], "DecorationView");

@@ -1,6 +1,5 @@
 // The burger station played by touch alone, from the opening card to the finished-dish popup.
 #include <algorithm>
-#include <functional>
 
 #include "burger_play.h"
 #include "engine/input/EventDispatcher.h"
@@ -26,11 +25,6 @@ TEST_F(BurgerPlay, AtStartOnlySmallBowlOneIsPickableAndContentsAreHidden) {
 
 // The whole level, checking after every step which item the next touch can pick.
 TEST_F(BurgerPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
-    struct Stage {
-        const char* done;
-        std::function<void()> play;
-        Set next;
-    };
     const std::vector<Stage> stages = {
         {"opening card", [&] { closeOpeningPopup(); }, {"bowl1"}},
         {"bowl 1", [&] { emptyBowl(1); }, {"bowl2"}},
@@ -57,10 +51,7 @@ TEST_F(BurgerPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
         {"topping 7", [&] { placeTopping(7); }, {"topping8"}},
         {"topping 8", [&] { placeTopping(8); }, {"topBun"}},
     };
-    for (const Stage& s : stages) {
-        s.play();
-        ASSERT_EQ(pickable(), s.next) << "after " << s.done;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachStageOffers(stages));
     EXPECT_EQ(view->layersPlaced, 8);
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(view->burgerLayer(i)->getScaleX(), 1) << "layer " << i;
     EXPECT_EQ(view->sprite(B::Patty)->getFileName(), "BurgerView_PanTiki2.png");
@@ -166,11 +157,7 @@ TEST_F(BurgerPlay, KneadingCountsOnlyInsideTheBowlAcrossDragsAndEndsAt400) {
     EXPECT_EQ(view->sprite(B::Patty)->getOpacity(), 255);
 
     // However fast the spatula went, its sound never restarted within 0.7 s.
-    std::vector<double> pours;
-    for (const Played& p : effects())
-        if (p.file == "pour.mp3") pours.push_back(p.t);
-    ASSERT_GE(pours.size(), 2u);
-    for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 0.7 - 1e-6);
+    expectPlayedApart("pour.mp3", 2, 0.7);
 }
 
 TEST_F(BurgerPlay, ThePattyDroppedOutsideGoesBackToWhereItCameFrom) {
@@ -267,31 +254,13 @@ TEST_F(BurgerPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
     closeOpeningPopup();
     emptyBowl(1);
     EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1);
-    static const char* kVoices[] = {"amazing.mp3",
-                                    "awesome.mp3",
-                                    "beautiful.mp3",
-                                    "excellent.mp3",
-                                    "fantastic.mp3",
-                                    "great.mp3",
-                                    "perfect.mp3",
-                                    "welldone.mp3",
-                                    "wonderful.mp3",
-                                    "you_are_very_telented.mp3",
-                                    "you_have_got_skills.mp3"};
-    int voices = 0;
-    for (const char* v : kVoices) voices += timesPlayed(v);
-    EXPECT_EQ(voices, 2) << "one with the burst, one at once";
+    EXPECT_EQ(station_play::praiseVoicesPlayed(), 2) << "one with the burst, one at once";
 }
 
 // Where each hint's hand starts and where it slides to; other step numbers show nothing.
 TEST_F(BurgerPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
     closeOpeningPopup();
-    struct Hint {
-        int step;
-        const engine::Node* from;
-        const engine::Node* to;
-    };
-    const Hint hints[] = {
+    const std::vector<Hint> hints = {
         {1, view->smallBowl(1), view->node(B::BigBowlBack)},
         {3, view->toolThumb(1), view->node(B::BigBowlBack)},
         {4, view->sprite(B::Spatula), view->node(B::BigBowlBack)},
@@ -305,20 +274,7 @@ TEST_F(BurgerPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
         {8, nullptr, nullptr},
         {11, nullptr, nullptr},
     };
-    auto* hand = Burger_Hint->hand;
-    for (const Hint& hint : hints) {
-        Burger_Hint->HideHand();
-        view->ShowHint(hint.step);
-        if (!hint.from) {
-            h->step();
-            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << hint.step;
-            continue;
-        }
-        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(hint.from)) << "step " << hint.step;
-        h->advance(1.0 + 1.0 / 60);
-        EXPECT_LT(hand->getPosition().distance(StationFrame::worldPosition(hint.to)), 1)
-            << "step " << hint.step;
-    }
+    expectHintSlides(Burger_Hint, hints);
 }
 
 // Each seasoning tool lands at its own place, plays its sound and adds its contents to the bowl.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/praise_voices.h"
 #include "common/Hand_Indication.h"
 #include "common_TestEvents.h"
 #include "engine/core/EventLog.h"
@@ -17,11 +18,7 @@ using test_events::effectsPlayed;
 
 constexpr double kFrame = 1.0 / 60;
 
-const std::vector<std::string> kVoices = {
-    "amazing.mp3",   "awesome.mp3", "beautiful.mp3", "excellent.mp3",
-    "fantastic.mp3", "great.mp3",   "perfect.mp3",   "welldone.mp3",
-    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
-};
+const std::vector<std::string> kVoices(std::begin(kPraiseVoices), std::end(kPraiseVoices));
 
 bool isVoice(const std::string& f) { return std::find(kVoices.begin(), kVoices.end(), f) != kVoices.end(); }
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/Hand_Indication.h"
-#include "engine/scene/Sprite.h"
 #include "station_play.h"
 #include "stations/donut/DonutView.h"
 
@@ -45,17 +43,7 @@ class DonutPlay : public StationPlay<DonutView> {
     }
     // `moves` touch moves, one a frame, wiggling on (or, with inside false, beside) the dough.
     void roll(int moves, bool inside = true, bool lift = true) {
-        Vec2 spot = inside ? dough() : Vec2{1250, 650};
-        h->touchDown(centre(view->node(D::RollingPin)));
-        h->step();
-        for (int k = 0; k < moves; ++k) {
-            h->touchMove(spot + Vec2{float(k % 2 ? 6 : -6), 0});
-            h->step();
-        }
-        if (lift) {
-            h->touchUp(spot);
-            h->step();
-        }
+        station_play::wiggle(*h, centre(view->node(D::RollingPin)), inside ? dough() : Vec2{1250, 650}, moves, lift);
     }
     void rollFlat() {
         roll(200);
@@ -118,14 +106,9 @@ class DonutPlay : public StationPlay<DonutView> {
     // The hint hand has just set off from `from` (it slides 1 s to its target).
     bool handSetOffFrom(Vec2 from) const { return Donut_Hint->hand->getPosition().distance(from) < 15; }
 
-    // What a touch on each draggable item picks up right now, probed by real touches. Items out
-    // of reach (off screen or at scale 0) are not touched.
-    std::set<std::string> pickable() {
-        struct Candidate {
-            std::string name;
-            const engine::Node* node;
-        };
-        std::vector<Candidate> candidates;
+    // What a touch on each draggable item picks up right now.
+    Set pickable() override {
+        std::vector<station_play::Candidate> candidates;
         for (int i = 1; i <= 11; ++i) candidates.push_back({"tool" + std::to_string(i), view->toolThumb(i)});
         candidates.push_back({"bowl", view->node(D::BowlBack)});
         candidates.push_back({"dough", view->node(D::DoughBall)});
@@ -134,20 +117,7 @@ class DonutPlay : public StationPlay<DonutView> {
         candidates.push_back({"ring", view->node(D::Ring)});
         candidates.push_back({"knob", view->frame().hobCap()});
         candidates.push_back({"turner", view->node(D::Turner)});
-
-        std::set<std::string> picked;
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (box.isEmpty() || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768) continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = dragging();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-        }
-        return picked;
+        return pickableOf(candidates);
     }
     std::vector<std::string> dragging() const override {
         std::vector<std::string> d;

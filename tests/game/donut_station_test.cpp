@@ -18,13 +18,9 @@ using Set = std::set<std::string>;
 
 namespace {
 
-const char* const kVoices[] = {"amazing.mp3",   "awesome.mp3", "beautiful.mp3", "excellent.mp3",
-                               "fantastic.mp3", "great.mp3",   "perfect.mp3",   "welldone.mp3",
-                               "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3"};
-
 bool isVoice(const std::string& file) {
-    return std::find_if(std::begin(kVoices), std::end(kVoices), [&](const char* v) { return file == v; }) !=
-           std::end(kVoices);
+    return std::find_if(std::begin(kPraiseVoices), std::end(kPraiseVoices),
+                        [&](const char* v) { return file == v; }) != std::end(kPraiseVoices);
 }
 
 }  // namespace
@@ -97,11 +93,6 @@ TEST_F(DonutPlay, NothingCanBePickedBeforeTheFirstToolPopsInAt0_6Seconds) {
 
 // The whole level, checking after every step which item the next touch can pick.
 TEST_F(DonutPlay, EachStepOffersExactlyTheNextItemUpToTheDecorationOfDishTwo) {
-    struct Stage {
-        const char* done;
-        std::function<void()> play;
-        Set next;
-    };
     std::vector<Stage> stages = {{"opening card", [&] { closeOpeningPopup(); }, {"tool1"}}};
     for (int i = 1; i <= 10; ++i)
         stages.push_back({"tool", [&, i] { useTool(i); }, {"tool" + std::to_string(i + 1)}});
@@ -116,10 +107,7 @@ TEST_F(DonutPlay, EachStepOffersExactlyTheNextItemUpToTheDecorationOfDishTwo) {
         {"ring in pan", [&] { ringToPan(); }, {"turner"}},
     };
     stages.insert(stages.end(), rest.begin(), rest.end());
-    for (const Stage& s : stages) {
-        s.play();
-        ASSERT_EQ(pickable(), s.next) << "after " << s.done;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachStageOffers(stages));
     EXPECT_EQ(view->rollCount, 200);
     EXPECT_TRUE(view->fryingParticles()->isActive());
     EXPECT_TRUE(view->node(D::PanSmoke)->isVisible());
@@ -340,11 +328,7 @@ TEST_F(DonutPlay, RollingCountsOnlyOnTheDoughAcrossDragsAndEndsAt200) {
     EXPECT_GT(view->node(D::RollingPin)->getPositionX(), 1400);
     EXPECT_EQ(view->node(D::Cutter)->getOpacity(), 255);
 
-    std::vector<double> rolls;
-    for (const Effect& e : effects())
-        if (e.file == "reset_sfx.mp3") rolls.push_back(e.t);
-    ASSERT_GE(rolls.size(), 2u);
-    for (size_t k = 1; k < rolls.size(); ++k) EXPECT_GE(rolls[k] - rolls[k - 1], 0.7 - 1e-6);
+    expectPlayedApart("reset_sfx.mp3", 2, 0.7);
 }
 
 // Every drop outside the target puts the item back and shows the same step's hand again.
@@ -447,20 +431,13 @@ TEST_F(DonutPlay, EveryFinishedStepIsPraisedWithABurstAndVoices) {
     closeOpeningPopup();
     useTool(1);
     EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1);
-    int voices = 0;
-    for (const char* v : kVoices) voices += timesPlayed(v);
-    EXPECT_EQ(voices, 2) << "one with the burst, one at once";
+    EXPECT_EQ(station_play::praiseVoicesPlayed(), 2) << "one with the burst, one at once";
 }
 
 // Where each hint's hand starts and where it slides to; other step numbers show nothing.
 TEST_F(DonutPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
     closeOpeningPopup();
-    struct Hint {
-        int step;
-        const engine::Node* from;
-        const engine::Node* to;
-    };
-    const Hint hints[] = {
+    const std::vector<Hint> hints = {
         {1, view->toolThumb(1), view->node(D::BowlBack)},
         {3, view->node(D::BowlBack), view->toolThumb(11)},
         {4, view->node(D::DoughBall), view->node(D::DoughOnBoard)},
@@ -474,20 +451,9 @@ TEST_F(DonutPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
         {2, nullptr, nullptr},
         {11, nullptr, nullptr},
     };
-    auto* hand = Donut_Hint->hand;
-    for (const Hint& hint : hints) {
-        Donut_Hint->HideHand();
-        view->ShowHint(hint.step);
-        if (!hint.from) {
-            h->step();
-            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << hint.step;
-            continue;
-        }
-        EXPECT_EQ(hand->getPosition(), StationFrame::worldPosition(hint.from)) << "step " << hint.step;
-        h->advance(1.0 + 1.0 / 60);
-        EXPECT_LT(hand->getPosition().distance(StationFrame::worldPosition(hint.to)), 1) << "step " << hint.step;
-    }
+    expectHintSlides(Donut_Hint, hints);
     // Step 1 with no tool on offer shows nothing.
+    auto* hand = Donut_Hint->hand;
     view->toolThumb(1)->setOpacity(254);
     view->ShowHint(1);
     h->step();

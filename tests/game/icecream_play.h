@@ -1,77 +1,20 @@
 #pragma once
 // Plays the ice cream station in the harness by touch alone, one step at a time, so each test
 // can stop where the behaviour it checks begins.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/GameState.h"
-#include "common/Hand_Indication.h"
-#include "engine/core/EventLog.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/testing/Harness.h"
-#include "engine/ui/Button.h"
+#include "station_play.h"
 #include "stations/icecream/IceCreamView.h"
 
-class IceCreamPlay : public ::testing::Test {
+class IceCreamPlay : public StationPlay<IceCreamView> {
   protected:
-    using Vec2 = engine::Vec2;
     using I = IceCreamView;
+    IceCreamPlay() : StationPlay("IceCreamView", 6) {}
 
-    void SetUp() override {
-        engine::Harness::Options o;
-        o.assetsDir = BRIMBEL_ASSET_DIR;
-        h = std::make_unique<engine::Harness>(o);
-        resetGameState();
-        whichLevel = 6;
-        engine::Director::instance().runWithScene(IceCreamView::createScene());
-        h->step();
-        view = dynamic_cast<IceCreamView*>(h->findByClass("IceCreamView"));
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { h.reset(); }
-
-    static Vec2 centre(const engine::Node* n) {
-        engine::Rect r = n->worldBoundingBox();
-        return {r.getMidX(), r.getMidY()};
-    }
-    static Vec2 at(const engine::Node* n) { return StationFrame::worldPosition(n); }
     engine::Sprite* door() const { return view->freezer().door(); }
-
-    // The opening card grows in at 1.5 s; its go button fades it away.
-    void closeOpeningPopup() {
-        h->advance(1.9);
-        auto* go = h->findFirst([](engine::Node* n) {
-            auto* b = dynamic_cast<engine::Button*>(n);
-            return b && b->getNormalFile() == "Decorate_PopupYesBtn.png";
-        });
-        ASSERT_NE(go, nullptr);
-        h->tap(centre(go));
-        h->advance(1.0);
-    }
-
-    // Drags with one move a frame, ending on `to`. Returns the game time of the frame in which
-    // the item was taken (its drag ended while the finger was down), or -1 when it never was.
-    double dragFromTo(Vec2 from, Vec2 to, int moves = 8) {
-        double taken = -1;
-        h->touchDown(from);
-        h->step();
-        bool held = !dragging().empty();
-        for (int k = 1; k <= moves; ++k) {
-            h->touchMove(from + (to - from) * (float(k) / float(moves)));
-            h->step();
-            if (held && taken < 0 && dragging().empty()) taken = h->time();
-        }
-        h->touchUp(to);
-        h->step();
-        return taken;
-    }
 
     // Where the finger goes for each tool: the target's middle, or for a whisk the place over
     // the target where its wires (90 under the finger) count.
@@ -98,16 +41,7 @@ class IceCreamPlay : public ::testing::Test {
     }
     // `moves` moves, one a frame, wiggling on `spot`; the whisk is taken from its place.
     void whisk(int tool, int moves, Vec2 spot, bool lift = true) {
-        h->touchDown(centre(view->tool(tool)));
-        h->step();
-        for (int k = 0; k < moves; ++k) {
-            h->touchMove(spot + Vec2{float(k % 2 ? 5 : -5), 0});
-            h->step();
-        }
-        if (lift) {
-            h->touchUp(spot);
-            h->step();
-        }
+        station_play::wiggle(*h, centre(view->tool(tool)), spot, moves, lift, 5);
     }
     void whiskToTheEnd(int tool) {
         whisk(tool, 420, aimFor(tool));
@@ -205,14 +139,9 @@ class IceCreamPlay : public ::testing::Test {
         frozenBowlOut();
     }
 
-    // What a touch on each draggable item picks up right now, probed by real touches. Items
-    // out of reach (off screen or at scale 0) are not touched; taps are not probed here.
-    std::set<std::string> pickable() {
-        struct Candidate {
-            std::string name;
-            const engine::Node* node;
-        };
-        std::vector<Candidate> candidates;
+    // What a touch on each draggable item picks up right now; taps are not probed here.
+    Set pickable() override {
+        std::vector<station_play::Candidate> candidates;
         for (int i = 1; i <= 9; ++i) candidates.push_back({"tool" + std::to_string(i), view->tool(i)});
         candidates.push_back({"cap", view->frame().hobCap()});
         candidates.push_back({"smallBowl", view->node(I::SmallBowl)});
@@ -220,22 +149,9 @@ class IceCreamPlay : public ::testing::Test {
         candidates.push_back({"bigBowl", view->node(I::BigBowl)});
         candidates.push_back({"frozenBowl", view->node(I::FrozenBowl)});
         candidates.push_back({"scoop", view->sprite(I::Scoop)});
-
-        std::set<std::string> picked;
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (box.isEmpty() || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768) continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = dragging();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-        }
-        return picked;
+        return pickableOf(candidates);
     }
-    std::vector<std::string> dragging() const {
+    std::vector<std::string> dragging() const override {
         std::vector<std::string> d;
         if (view->toolDrag) d.push_back("tool" + std::to_string(view->toolIndex));
         if (view->capDrag) d.push_back("cap");
@@ -247,23 +163,6 @@ class IceCreamPlay : public ::testing::Test {
         return d;
     }
 
-    // Effects played since start, with their times.
-    struct Played {
-        double t;
-        std::string file;
-    };
-    static std::vector<Played> effects() {
-        std::vector<Played> out;
-        for (const auto& e : engine::EventLog::instance().events())
-            if (e.type == "effect" && e.fields.contains("file"))
-                out.push_back({e.t, e.fields["file"].get<std::string>()});
-        return out;
-    }
-    static int timesPlayed(const std::string& file) {
-        int n = 0;
-        for (const Played& p : effects()) n += p.file == file;
-        return n;
-    }
     // Where the hint hand starts its slide and where it is a second later (the slide's end).
     std::pair<Vec2, Vec2> handSlide() {
         auto* hand = IceCreamView_Hint->hand;
@@ -272,7 +171,4 @@ class IceCreamPlay : public ::testing::Test {
         h->advance(1.0);
         return {from, hand->getPosition()};
     }
-
-    std::unique_ptr<engine::Harness> h;
-    IceCreamView* view = nullptr;
 };

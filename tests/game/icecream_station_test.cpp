@@ -71,11 +71,6 @@ TEST_F(IceCreamPlay, TheFirstThreeToolsGrowInAndOnlyTheFirstIsOfferedWithAPop) {
 
 // The whole level, checking after every step which item the next touch can pick.
 TEST_F(IceCreamPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
-    struct Stage {
-        const char* done;
-        std::function<void()> play;
-        Set next;
-    };
     const std::vector<Stage> stages = {
         {"opening card", [&] { closeOpeningPopup(); }, {"tool1"}},
         {"tool 1", [&] { useTool(1); }, {"tool2"}},
@@ -97,10 +92,7 @@ TEST_F(IceCreamPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
         {"door opened again", [&] { tapOn(door()); }, {"frozenBowl"}},
         {"frozen bowl out", [&] { frozenBowlOut(); }, {"scoop"}},
     };
-    for (const Stage& s : stages) {
-        s.play();
-        ASSERT_EQ(pickable(), s.next) << "after " << s.done;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachStageOffers(stages));
     EXPECT_TRUE(view->hobUsed);
     EXPECT_TRUE(view->frozen);
     EXPECT_EQ(view->sprite(I::FrozenBowlCream)->getOpacity(), 255);
@@ -214,11 +206,7 @@ TEST_F(IceCreamPlay, WhiskingTheSmallBowlCountsOnlyOnTheBowlAcrossDragsAndEndsAt
     EXPECT_EQ(view->node(I::SmallBowl)->getPosition(), IceCreamView::kSmallBowlWaits);
     EXPECT_EQ(view->frame().hobCap()->getOpacity(), 255);
 
-    std::vector<double> pours;
-    for (const Played& p : effects())
-        if (p.file == "pour.mp3") pours.push_back(p.t);
-    ASSERT_GE(pours.size(), 5u);
-    for (size_t k = 1; k < pours.size(); ++k) EXPECT_GE(pours[k] - pours[k - 1], 1.0 - 1e-6);
+    expectPlayedApart("pour.mp3", 5, 1.0);
 }
 
 // The pan's whisk counts where its wires meet the stirring zone; the hint shows that place,
@@ -436,12 +424,7 @@ TEST_F(IceCreamPlay, TheScoopCannotBeTakenBeforeItComesInOrAfterTheThirdBall) {
 // Where each hint's hand starts and where it slides to; other step numbers show nothing.
 TEST_F(IceCreamPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
     closeOpeningPopup();
-    struct Hint {
-        int step;
-        const engine::Node* from;
-        const engine::Node* to;
-    };
-    const Hint hints[] = {
+    const std::vector<Hint> hints = {
         {1, view->tool(1), view->node(I::SmallBowl)},
         {2, view->frame().hobCap(), view->node(I::CapRest)},
         {3, view->node(I::SmallBowl), view->node(I::PanBack)},
@@ -455,19 +438,7 @@ TEST_F(IceCreamPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
         {8, nullptr, nullptr},
         {11, nullptr, nullptr},
     };
-    auto* hand = IceCreamView_Hint->hand;
-    for (const Hint& hint : hints) {
-        IceCreamView_Hint->HideHand();
-        view->ShowHint(hint.step);
-        if (!hint.from) {
-            h->step();
-            EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked) << "step " << hint.step;
-            continue;
-        }
-        EXPECT_EQ(hand->getPosition(), at(hint.from)) << "step " << hint.step;
-        h->advance(1.0 + 1.0 / 60);
-        EXPECT_LT(hand->getPosition().distance(at(hint.to)), 1) << "step " << hint.step;
-    }
+    expectHintSlides(IceCreamView_Hint, hints);
 }
 
 TEST_F(IceCreamPlay, HoldTouchRunsOnTheStationLayer) {

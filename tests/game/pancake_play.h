@@ -19,7 +19,6 @@ class PancakePlay : public StationPlay<PanCakeView> {
     PancakePlay() : StationPlay("PanCakeView", 5) {}
     std::vector<std::string> dragging() const override { return held(); }
 
-    static Vec2 at(const engine::Node* n) { return StationFrame::worldPosition(n); }
     Vec2 bowl() const { return at(view->node(P::BowlBack)); }
     bool locked() const { return view->frame().locked(); }
 
@@ -37,24 +36,9 @@ class PancakePlay : public StationPlay<PanCakeView> {
         return t->getOpacity() == 255 && t->isVisible() && t->getScaleX() > 0.9f && !locked();
     }
 
-    // Drags with one move a frame from `from` to `to`, lifting there unless `lift` is false
-    // (the common fixture's drag, with a finger that can stay down). Returns the game time of the frame in which the held item was taken (dropped on its
-    // target while the finger was down), or -1 when it never was.
+    // The common drag, with twelve moves.
     double dragFromTo(Vec2 from, Vec2 to, int moves = 12, bool lift = true) {
-        double taken = -1;
-        h->touchDown(from);
-        h->step();
-        const bool picked = !dragging().empty();
-        for (int k = 1; k <= moves; ++k) {
-            h->touchMove(from + (to - from) * (float(k) / float(moves)));
-            h->step();
-            if (picked && taken < 0 && dragging().empty()) taken = h->time();
-        }
-        if (lift) {
-            h->touchUp(to);
-            h->step();
-        }
-        return taken;
+        return StationPlay::dragFromTo(from, to, moves, lift);
     }
 
     // Ingredient tools 1-7 (slots 0-6) dropped into the bowl, then on to the next offered tool.
@@ -138,37 +122,17 @@ class PancakePlay : public StationPlay<PanCakeView> {
         flip();
     }
 
-    // What a touch on each draggable item picks up right now, probed by real touches (a probe
-    // that picks something drops it again and waits for it to come back). Items out of reach
-    // (hidden, off screen or at scale 0) are not touched; the ladle's tap is not probed.
-    std::set<std::string> pickable() {
-        struct Candidate {
-            std::string name;
-            engine::Node* node;
-        };
-        std::vector<Candidate> candidates;
+    // What a touch on each draggable item picks up right now; a probe that picks something waits
+    // for it to come home and the lock to end. Hidden items are not touched, nor is the ladle's
+    // tap probed.
+    Set pickable() override {
+        std::vector<station_play::Candidate> candidates;
         for (int j = 0; j < P::kTools; ++j) candidates.push_back({"tool" + std::to_string(j + 1), view->thumb(j)});
         candidates.push_back({"bowl", view->node(P::BowlBack)});
         candidates.push_back({"cap", view->frame().hobCap()});
         candidates.push_back({"pan", view->node(P::Pan)});
         candidates.push_back({"plate", view->node(P::Plate)});
-
-        std::set<std::string> picked;
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (!c.node->isVisible() || box.isEmpty() || c.node->getScaleX() < 0.5f || p.x < 0 || p.x > 1400 ||
-                p.y < 0 || p.y > 768)
-                continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = held();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-            if (!now.empty()) h->advance(1.2);  // back home and the lock over
-        }
-        return picked;
+        return pickableOf(candidates, 1.2, [](const engine::Node* n) { return !n->isVisible() || n->getScaleX() < 0.5f; });
     }
     std::vector<std::string> held() const {
         std::vector<std::string> out;
@@ -197,12 +161,6 @@ class PancakePlay : public StationPlay<PanCakeView> {
     }
     Vec2 handStart() const { return PanCakeView_Hint->hand->getPosition(); }
 
-    using StationPlay::timesPlayed;
-    static int timesPlayed(const std::string& file, double since) {
-        int n = 0;
-        for (const Effect& e : effects()) n += e.action == "play" && e.file == file && e.t >= since;
-        return n;
-    }
     static double lastStopAll() {
         double t = -1;
         for (const Effect& e : effects())

@@ -374,11 +374,7 @@ TEST_F(PancakePlay, StirringEndsAtThe233rdMoveOverTheBowlAndPausesWhenLiftedAway
     EXPECT_LT(handTarget().distance({907, 460}), 2);
 
     // However fast the mixer went, its sound never restarted within 0.8 s.
-    std::vector<double> mixes;
-    for (const Effect& e : effects())
-        if (e.action == "play" && e.file == "mix.mp3") mixes.push_back(e.t);
-    ASSERT_GE(mixes.size(), 2u);
-    for (size_t k = 1; k < mixes.size(); ++k) EXPECT_GE(mixes[k] - mixes[k - 1], 0.8 - 1e-6);
+    expectPlayedApart("mix.mp3", 2, 0.8);
 }
 
 // The stirring hint ends where the finger must be for the beaters to count: a child who moves

@@ -1,69 +1,21 @@
 #pragma once
 // Plays the pasta station in the harness by touch alone, one step at a time, so each test can
 // stop where the behaviour it checks begins.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
-#include "common/Hand_Indication.h"
-#include "engine/core/EventLog.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/testing/Harness.h"
 #include "station_play.h"
 #include "stations/pasta/PastaView.h"
 
-class PastaPlay : public ::testing::Test {
+class PastaPlay : public StationPlay<PastaView> {
   protected:
-    using Vec2 = engine::Vec2;
     using P = PastaView;
-    using Set = std::set<std::string>;
+    PastaPlay() : StationPlay("PastaView", 3) {}
 
-    void SetUp() override {
-        engine::Harness::Options o;
-        o.assetsDir = BRIMBEL_ASSET_DIR;
-        h = std::make_unique<engine::Harness>(o);
-        resetGameState();
-        whichLevel = 3;
-        engine::Director::instance().runWithScene(PastaView::createScene());
-        h->step();
-        view = dynamic_cast<PastaView*>(h->findByClass("PastaView"));
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { h.reset(); }
-
-    static Vec2 centre(const engine::Node* n) { return station_play::centre(n); }
     Vec2 pot() const { return centre(view->node(P::PotBack)); }
     Vec2 pan() const { return centre(view->node(P::PanBack)); }
-    void closeOpeningPopup() { ASSERT_TRUE(station_play::closeOpeningPopup(*h)) << "no opening card"; }
-
-    // Drags along `path` with one move a frame, `moves` moves a leg. Returns the game time of
-    // the frame in which the item was taken (its drag ended while the finger was down), or -1.
-    double dragAlong(std::vector<Vec2> path, int moves = 8, bool lift = true) {
-        double taken = -1;
-        h->touchDown(path.front());
-        h->step();
-        bool held = !dragging().empty();
-        for (size_t leg = 1; leg < path.size(); ++leg)
-            for (int k = 1; k <= moves; ++k) {
-                h->touchMove(path[leg - 1] + (path[leg] - path[leg - 1]) * (float(k) / float(moves)));
-                h->step();
-                if (held && taken < 0 && dragging().empty()) taken = h->time();
-            }
-        if (lift) {
-            h->touchUp(path.back());
-            h->step();
-        }
-        return taken;
-    }
-    double dragFromTo(Vec2 from, Vec2 to, int moves = 8) { return dragAlong({from, to}, moves); }
 
     // Boil tools ride 50 above the finger, the plate and fry tools 60: aim that far below.
     double boil(int i) {
@@ -125,16 +77,16 @@ class PastaPlay : public ::testing::Test {
     }
 
     // What a touch on each draggable item picks up right now.
-    Set pickable() {
+    Set pickable() override {
         std::vector<station_play::Candidate> candidates;
         for (int i = 1; i <= 4; ++i) candidates.push_back({kBoilNames[i], view->boilThumb(i)});
         candidates.push_back({"plate", view->sprite(P::RawPastaPlate)});
         for (int i = 1; i <= 14; ++i) candidates.push_back({kFryNames[i], view->fryTool(i)});
         for (int s = 1; s <= 2; ++s) candidates.push_back({"spoon" + std::to_string(s), view->spoon(s)});
         candidates.push_back({"garnish", view->sprite(P::GarnishBowl)});
-        return station_play::pickable(*h, candidates, [this] { return dragging(); });
+        return pickableOf(candidates);
     }
-    std::vector<std::string> dragging() const {
+    std::vector<std::string> dragging() const override {
         std::vector<std::string> d;
         if (view->boilToolDrag) d.push_back(kBoilNames[view->boilToolIndex]);
         if (view->plateDrag) d.push_back("plate");
@@ -164,17 +116,4 @@ class PastaPlay : public ::testing::Test {
         }
         return std::nullopt;
     }
-
-    // Effects played since start, with their times.
-    static int timesPlayed(const std::string& file, double since = 0) {
-        int n = 0;
-        for (const auto& e : engine::EventLog::instance().events())
-            if (e.type == "effect" && e.t >= since && e.fields.contains("file") &&
-                e.fields["file"].get<std::string>() == file)
-                ++n;
-        return n;
-    }
-
-    std::unique_ptr<engine::Harness> h;
-    PastaView* view = nullptr;
 };

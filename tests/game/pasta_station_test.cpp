@@ -61,11 +61,6 @@ TEST_F(PastaPlay, AtStartOnlyTheOilBottleIsPickableInAKitchenWithTheHobOff) {
 
 // The whole level, checking after every step which item the next touch can pick.
 TEST_F(PastaPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
-    struct Stage {
-        const char* done;
-        std::function<void()> play;
-        Set next;
-    };
     const std::vector<Stage> stages = {
         {"opening card", [&] { closeOpeningPopup(); }, {"oil"}},
         {"oil", [&] { boil(P::Oil); }, {"salt"}},

@@ -1,49 +1,20 @@
 #pragma once
 // Plays the popcorn station in the harness by touch alone, one step at a time, so each test can
 // stop where the behaviour it checks begins.
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
-#include "common/Hand_Indication.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/testing/Harness.h"
 #include "station_play.h"
 #include "stations/popcorn/PopcornView.h"
 
-class PopcornPlay : public ::testing::Test {
+class PopcornPlay : public StationPlay<PopcornView> {
   protected:
-    using Vec2 = engine::Vec2;
     using P = PopcornView;
+    PopcornPlay() : StationPlay("PopcornView", 7) {}
 
-    void SetUp() override {
-        engine::Harness::Options o;
-        o.assetsDir = BRIMBEL_ASSET_DIR;
-        h = std::make_unique<engine::Harness>(o);
-        resetGameState();
-        whichLevel = 7;
-        engine::Director::instance().runWithScene(PopcornView::createScene());
-        h->step();
-        view = dynamic_cast<PopcornView*>(h->findByClass("PopcornView"));
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { h.reset(); }
-
-    static Vec2 centre(const engine::Node* n) { return station_play::centre(n); }
     Vec2 pot() const { return centre(view->node(P::Pot)); }
     Vec2 lidSpot() const { return StationFrame::worldPosition(view->node(P::LidSpot)); }
-
-    void closeOpeningPopup() { ASSERT_TRUE(station_play::closeOpeningPopup(*h)); }
-    double dragFromTo(Vec2 from, Vec2 to, int moves = 8) {
-        return station_play::dragFromTo(
-            *h, from, to, [this] { return !dragging().empty(); }, moves);
-    }
 
     // Each step played as the hint shows it, then the time its animation needs before the next
     // item is offered.
@@ -81,35 +52,17 @@ class PopcornPlay : public ::testing::Test {
         lidOffAgain();
     }
 
-    // What a touch on each draggable item picks up right now, probed by real touches (a touch
-    // that lifts where it began is a drop outside every target). Items out of reach (off screen
-    // or at scale 0) are not touched.
-    std::set<std::string> pickable() {
-        struct Candidate {
-            std::string name;
-            const engine::Node* node;
-        };
-        std::vector<Candidate> candidates = {{"lid", view->node(P::Lid)}};
+    // What a touch on each draggable item picks up right now (a touch that lifts where it began
+    // is a drop outside every target).
+    Set pickable() override {
+        std::vector<station_play::Candidate> candidates = {{"lid", view->node(P::Lid)}};
         for (int i = 1; i <= 6; ++i) candidates.push_back({"tool" + std::to_string(i), view->tool(i)});
         candidates.push_back({"bag", view->node(P::KernelBag)});
         candidates.push_back({"pot", view->node(P::Pot)});
         candidates.push_back({"hobCap", view->frame().hobCap()});
-
-        std::set<std::string> picked;
-        for (const Candidate& c : candidates) {
-            engine::Rect box = c.node->worldBoundingBox();
-            Vec2 p = centre(c.node);
-            if (box.isEmpty() || p.x < 0 || p.x > 1400 || p.y < 0 || p.y > 768) continue;
-            h->touchDown(p);
-            h->step();
-            std::vector<std::string> now = dragging();
-            h->touchUp(p);
-            h->step();
-            picked.insert(now.begin(), now.end());
-        }
-        return picked;
+        return pickableOf(candidates);
     }
-    std::vector<std::string> dragging() const {
+    std::vector<std::string> dragging() const override {
         std::vector<std::string> d;
         if (view->lidDrag) d.push_back("lid");
         if (view->toolDrag) d.push_back("tool" + std::to_string(view->toolIndex));
@@ -117,7 +70,4 @@ class PopcornPlay : public ::testing::Test {
         if (view->hobCapDrag) d.push_back("hobCap");
         return d;
     }
-
-    std::unique_ptr<engine::Harness> h;
-    PopcornView* view = nullptr;
 };

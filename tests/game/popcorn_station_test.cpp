@@ -7,7 +7,6 @@
 #include "screens/SettingPanel.h"
 
 using engine::Vec2;
-using station_play::timesPlayed;
 using Set = std::set<std::string>;
 
 TEST_F(PopcornPlay, TheKitchenBurnsFromTheStartWithItsCapAsideAndTheMarkersHidden) {
@@ -44,11 +43,6 @@ TEST_F(PopcornPlay, TheKitchenBurnsFromTheStartWithItsCapAsideAndTheMarkersHidde
 
 // The whole level, checking after every step which item the next touch can pick.
 TEST_F(PopcornPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
-    struct Stage {
-        const char* done;
-        std::function<void()> play;
-        Set next;
-    };
     const std::vector<Stage> stages = {
         {"opening card", [&] { closeOpeningPopup(); }, {"lid"}},
         {"lid off", [&] { lidOff(); }, {"tool1"}},
@@ -63,10 +57,7 @@ TEST_F(PopcornPlay, EachStepOffersExactlyTheNextItemUpToTheFinishedDish) {
         {"lid off again", [&] { lidOffAgain(); }, {"tool6"}},
         {"scoop", [&] { useTool(6); }, {"lid"}},
     };
-    for (const Stage& s : stages) {
-        s.play();
-        ASSERT_EQ(pickable(), s.next) << "after " << s.done;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachStageOffers(stages));
     EXPECT_EQ(view->lidReturned, 1);
     EXPECT_EQ(view->boxFilled, 1);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(view->potContents(i)->getScaleX(), 1) << "contents " << i;
@@ -374,11 +365,6 @@ TEST_F(PopcornPlay, StepsArePraisedWithBurstsOnlyNeverASecondVoice) {
     int bursts = timesPlayed("tool_particle.mp3");
     lidOff();
     EXPECT_EQ(timesPlayed("tool_particle.mp3"), bursts + 1);
-    int voices = 0;
-    for (const char* v : {"amazing.mp3", "awesome.mp3", "beautiful.mp3", "excellent.mp3", "fantastic.mp3",
-                          "great.mp3", "perfect.mp3", "welldone.mp3", "wonderful.mp3",
-                          "you_are_very_telented.mp3", "you_have_got_skills.mp3"})
-        voices += timesPlayed(v);
-    EXPECT_EQ(voices, 1) << "the burst's own word only";
+    EXPECT_EQ(station_play::praiseVoicesPlayed(), 1) << "the burst's own word only";
     EXPECT_EQ(timesPlayed("pop_up_close.mp3"), 1) << "tool 1 pops in";
 }

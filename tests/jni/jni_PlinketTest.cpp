@@ -15,41 +15,9 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JniHelper.h"
-
-// The JVM uses SIGSEGV on purpose (null checks, safepoints), so AddressSanitizer must leave that
-// signal to it, and what the JVM allocates for the life of the process is not ours to report.
-// Settings given in the environment still win.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libjimage.so\n";
-}
+#include "test_jvm.h"
 
 namespace {
-
-// One JVM for the whole process (the invocation API allows no second one).
-JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + BRIMBEL_ANDROID_CLASSES;
-        JavaVMOption options[] = {
-            {const_cast<char*>(classPath.c_str()), nullptr},
-            {const_cast<char*>("-Xrs"), nullptr},  // leave SIGINT/SIGTERM to the test runner
-            // No attach listener thread: it is the JVM's own, and closes its socket at exit
-            // unsynchronised, which ThreadSanitizer would report against us.
-            {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
-        };
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return (JavaVM*)nullptr;
-        engine::JniHelper::setJavaVM(created);
-        return created;
-    }();
-    return vm;
-}
 
 // Collects the log lines; a lock, in case a line ever arrives on another thread.
 class LogCapture {

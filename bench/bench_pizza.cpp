@@ -1,0 +1,17 @@
+// Building the pizza station, with the picture cache cold and warm, against decoding the same
+// pictures alone.
+//
+//   build/<dir>/bench/bench_pizza --benchmark_counters_tabular=true
+//
+// The "ratio" counters of the scene builds are their time over the bare decode, both timed in
+// the same iterations.
+#include "StationBench.h"
+#include "stations/pizza/PizzaView.h"
+
+using namespace station_bench;
+
+BENCHMARK_TEMPLATE(DecodePicturesAlone, PizzaView, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CreateSceneCold, PizzaView, 4)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneWarm, PizzaView, 4)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+BENCHMARK_MAIN();
