@@ -21,13 +21,13 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        if (!converted) error = SDL_GetError();
-        return converted;
-    }
-    return s;
+    // Always converted, even when it is RGBA already: a surface's format is an object SDL shares
+    // between surfaces and guards with a lock of its own, so this code never reads it on a
+    // worker, and the copy is the worker's, not the game thread's, time.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!converted) error = SDL_GetError();
+    return converted;
 }
 
 bool readPngSize(const std::string& path, int& width, int& height) {

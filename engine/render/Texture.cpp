@@ -26,8 +26,15 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, std::string name) {
 }
 
 Texture* Texture::createFromFile(SDL_Surface* surface, std::string name, std::string path) {
-    Texture* t = createFromSurface(surface, std::move(name));
-    if (t) t->path_ = std::move(path);
+    // Already RGBA (decodePictureFile), and perhaps from a decode worker: its shared format
+    // object is not looked at here.
+    if (!surface) return nullptr;
+    auto* t = new Texture();
+    t->surface_ = surface;
+    t->width_ = surface->w;
+    t->height_ = surface->h;
+    t->name_ = std::move(name);
+    t->path_ = std::move(path);
     return t;
 }
 

@@ -28,7 +28,8 @@ public:
     // A picture of the given size whose pixels `job` is decoding from `path`.
     static Texture* createPending(std::string name, std::string path, int width, int height,
                                   std::shared_ptr<PictureJob> job);
-    // A picture decoded from `path`, which it can be decoded from again.
+    // A picture decoded from `path` into RGBA (decodePictureFile), which it can be decoded from
+    // again.
     static Texture* createFromFile(SDL_Surface* surface, std::string name, std::string path);
 
     const std::string& name() const { return name_; }
