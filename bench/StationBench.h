@@ -1,7 +1,9 @@
 #pragma once
 // Building a station scene with the picture cache cold and warm, against decoding the same
-// pictures alone, both timed in the same iterations so a busy machine slows both alike. A
-// station's bench instantiates these for its class and level:
+// pictures alone on one thread, both timed in the same iterations so a busy machine slows both
+// alike. The cold build decodes on the spot as the baseline does; the cold build on workers
+// lets the decode workers do it and counts until every picture is in. A station's bench
+// instantiates these for its class and level:
 //
 //   BENCHMARK_TEMPLATE(station_bench::CreateSceneCold, DonutView, 2)->MinTime(3);
 #include <benchmark/benchmark.h>
@@ -11,10 +13,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameState.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -41,10 +45,13 @@ const std::vector<std::string>& pictures() {
     return files;
 }
 
+// Built, and (decoding on workers) every picture it asked for taken in.
 template <class Station>
 void buildAndDrop() {
     engine::Scene* scene = Station::createScene();
     benchmark::DoNotOptimize(scene);
+    auto& cache = engine::TextureCache::instance();
+    for (cache.collectFinished(); !cache.ready(); cache.collectFinished()) std::this_thread::yield();
     engine::ReleasePool::instance().drain();
 }
 
@@ -54,8 +61,10 @@ void decodeAll() {
         benchmark::DoNotOptimize(engine::TextureCache::instance().addImage(f));
 }
 
+// Also waits for the workers to be idle, so no decode left over runs into the next timing.
 inline void purge() {
     engine::TextureCache::instance().removeAllTextures();
+    while (engine::PictureDecoder::instance().outstanding() > 0) std::this_thread::yield();
 }
 
 template <class Station, int Level>
@@ -66,6 +75,8 @@ struct Fixture {
         h = std::make_unique<engine::Harness>(o);
         resetGameState();
         whichLevel = Level;
+        // The baseline decodes on this thread, one picture after another.
+        engine::TextureCache::instance().setDecodeOnWorkers(false);
         pictures<Station>();
     }
     std::unique_ptr<engine::Harness> h;
@@ -92,14 +103,17 @@ void DecodePicturesAlone(benchmark::State& state) {
 // "ratio" is the build's time over the bare decode's; the cache is purged, untimed, before the
 // decode and, for a cold build, before the build too.
 template <class Station, int Level>
-void createScene(benchmark::State& state, bool cold) {
+void createScene(benchmark::State& state, bool cold, bool onWorkers = false) {
     Fixture<Station, Level> f;
+    auto& cache = engine::TextureCache::instance();
     double decode = 0, build = 0;
     for (auto _ : state) {
         purge();
         decode += timed(decodeAll<Station>);  // leaves the cache warm
         if (cold) purge();
+        cache.setDecodeOnWorkers(onWorkers);
         build += timed(buildAndDrop<Station>);
+        cache.setDecodeOnWorkers(false);
     }
     state.counters["ratio"] = build / decode;
 }
@@ -107,6 +121,11 @@ void createScene(benchmark::State& state, bool cold) {
 template <class Station, int Level>
 void CreateSceneCold(benchmark::State& state) {
     createScene<Station, Level>(state, true);
+}
+
+template <class Station, int Level>
+void CreateSceneColdOnWorkers(benchmark::State& state) {
+    createScene<Station, Level>(state, true, true);
 }
 
 template <class Station, int Level>

@@ -12,6 +12,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, DonutView, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, DonutView, 2)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, DonutView, 2)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, DonutView, 2)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, IceCreamView, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, IceCreamView, 6)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, IceCreamView, 6)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, IceCreamView, 6)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

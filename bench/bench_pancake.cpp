@@ -60,6 +60,7 @@ void BM_DrawCookingFrame(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PanCakeView, kLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, PanCakeView, kLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawRestingFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCookingFrame)->Unit(benchmark::kMillisecond);
 

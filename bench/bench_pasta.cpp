@@ -12,6 +12,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PastaView, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PastaView, 3)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, PastaView, 3)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, PastaView, 3)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

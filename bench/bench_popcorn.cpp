@@ -12,6 +12,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PopcornView, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PopcornView, 7)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, PopcornView, 7)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, PopcornView, 7)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

@@ -114,6 +114,8 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     }
     director.setFrameSize(drawableSize(window));
     director.setRenderer(renderer.get());
+    // Real time: a scene change waits for its pictures rather than stalling a frame on them.
+    director.setHoldForPictures(true);
     Platform::instance().setHeadless(false);
     installDefaultTextRasterizer();
     AudioEngine::instance().setBackend(SdlMixerBackend::create());

@@ -178,14 +178,16 @@ bool SdlRenderer::setBlend(SDL_Texture* t, BlendMode blend) {
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* tex) {
+    if (tex->pixelWidth() <= 0 || tex->pixelHeight() <= 0) return nullptr;
+    auto it = uploads_.find(tex);
+    // An up-to-date upload needs no pixels: a GPU copy outlives the texture's CPU one.
+    if (it != uploads_.end() && it->second.uid == tex->uniqueId() && it->second.generation == tex->generation() &&
+        it->second.width == tex->pixelWidth() && it->second.height == tex->pixelHeight())
+        return it->second.texture;
     SDL_Surface* s = tex->surface();
     if (!s || s->w <= 0 || s->h <= 0) return nullptr;
-    auto it = uploads_.find(tex);
     if (it != uploads_.end()) {
         Upload& up = it->second;
-        if (up.uid == tex->uniqueId() && up.generation == tex->generation() && up.width == s->w &&
-            up.height == s->h)
-            return up.texture;
         if (up.uid == tex->uniqueId() && up.width == s->w && up.height == s->h &&
             SDL_UpdateTexture(up.texture, nullptr, s->pixels, s->pitch) == 0) {
             up.generation = tex->generation();
@@ -203,6 +205,10 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* tex) {
     // filtered rotated copies there cost several times more.
     SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     uploads_[tex] = Upload{t, tex->uniqueId(), tex->generation(), s->w, s->h};
+    // On a GPU the upload is the copy that is drawn; a picture that can be read again from its
+    // file need not keep a second one in memory. The software renderer keeps it: the headless
+    // runs' off-screen targets and shots draw from the same textures on other renderers.
+    if (!software_) tex->dropPixelsIfReloadable();
     return t;
 }
 

@@ -1,10 +1,13 @@
 #include "engine/runtime/Director.h"
 
+#include <chrono>
+
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/ActionManager.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Transition.h"
@@ -88,6 +91,16 @@ void Director::replaceScene(Scene* s) {
     s->retain();
     if (next_) next_->release();
     next_ = s;
+    held_ = 0;
+    auto* t = dynamic_cast<Transition*>(s);
+    Scene* in = t && t->inScene() ? t->inScene() : s;
+    TextureCache::instance().preload(in->pictures());
+}
+
+bool Director::incomingPicturesReady() const {
+    auto* t = dynamic_cast<Transition*>(next_);
+    const Scene* in = t && t->inScene() ? t->inScene() : next_;
+    return TextureCache::instance().ready(in->pictures());
 }
 
 void Director::replaceScene(Transition* t) {
@@ -119,6 +132,7 @@ void Director::setNextScene() {
         old->cleanup();
         old->autorelease();  // the replaced scene lives until the frame ends
     }
+    sceneChanged_ = true;
     next->onEnter();
     EventLog::instance().record("scene", {{"scene", sceneName(next)}});
 }
@@ -140,27 +154,53 @@ void Director::finishTransition() {
     t->cleanup();
     t->autorelease();
     impl_->dispatcher.setBlocked(false);
+    sceneChanged_ = true;
 }
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     ++frames_;
     time_ += dt;
     impl_->actions.beginFrame();
     impl_->scheduler.beginFrame();
+    TextureCache& pictures = TextureCache::instance();
+    pictures.collectFinished();
 
-    impl_->dispatcher.setBlocked(isTransitionRunning());
+    // Past this, a change goes ahead and whatever is still decoding is finished as it is drawn.
+    constexpr float kLongestHold = 2.0f;
+    auto mustHold = [&] {
+        return next_ && holdForPictures_ && held_ < kLongestHold && !incomingPicturesReady();
+    };
+    impl_->dispatcher.setBlocked(isTransitionRunning() || mustHold());
     impl_->dispatcher.deliverQueued();
     impl_->scheduler.update(dt);
     impl_->actions.update(dt);
-    if (next_) {
+    holding_ = mustHold();
+    if (holding_) {
+        held_ += dt;
+        if (impl_->transition) {
+            impl_->transitionElapsed += dt;
+            if (impl_->transitionElapsed + 1e-4f >= impl_->transition->duration()) finishTransition();
+        }
+    } else if (next_) {
         setNextScene();
     } else if (impl_->transition) {
         impl_->transitionElapsed += dt;
         if (impl_->transitionElapsed + 1e-4f >= impl_->transition->duration()) finishTransition();
     }
+    const Clock::time_point drawn = Clock::now();
     drawScene();
+    const Clock::time_point afterDraw = Clock::now();
     ReleasePool::instance().drain();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        if (!impl_->transition && running_) pictures.releaseBehind(running_->pictures());
+    }
+    const Clock::time_point end = Clock::now();
+    frameTimes_.update = std::chrono::duration<double>((drawn - start) + (end - afterDraw)).count();
+    frameTimes_.draw = std::chrono::duration<double>(afterDraw - drawn).count();
     if (afterFrame_) afterFrame_();
 }
 
@@ -232,6 +272,11 @@ void Director::reset() {
     impl_->scheduler.clear();
     animating_ = true;
     ending_ = false;
+    holdForPictures_ = false;
+    holding_ = false;
+    held_ = 0;
+    sceneChanged_ = false;
+    frameTimes_ = {};
     interval_ = 1.0f / 60;
     time_ = 0;
     frames_ = 0;

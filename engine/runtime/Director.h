@@ -29,6 +29,12 @@ public:
     void replaceScene(Transition* t);  // a transition carrying the new scene
     Scene* getRunningScene() const { return running_; }
     bool isTransitionRunning() const;
+    // Real-time runs hold a scene change until the pictures of the scene coming in are decoded:
+    // the old scene keeps running and drawing (its touches blocked, as in a transition) instead
+    // of one frame stalling on the decoding. The fixed-step harness does not hold, so game time
+    // does not depend on the machine; a picture still decoding when drawn is finished then.
+    void setHoldForPictures(bool on) { holdForPictures_ = on; }
+    bool isHoldingForPictures() const { return holding_; }
 
     // --- frame loop ---
     void mainLoop(float dt);     // one frame (does nothing while stopped)
@@ -40,6 +46,12 @@ public:
     double getTotalTime() const { return time_; }  // game time in seconds
     double* totalTimeClock() { return &time_; }
     uint64_t getFrameCount() const { return frames_; }
+    // Wall-clock seconds the last frame spent updating (input, timers, actions, scene changes,
+    // freeing) and drawing.
+    struct FrameTimes {
+        double update = 0, draw = 0;
+    };
+    const FrameTimes& lastFrameTimes() const { return frameTimes_; }
     void end();                  // quit request (recorded; the platform loop stops)
     bool isEnding() const { return ending_; }
 
@@ -82,12 +94,18 @@ private:
     void drawScene();
     void setNextScene();
     void finishTransition();
+    bool incomingPicturesReady() const;
 
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     Renderer* renderer_ = nullptr;
     bool animating_ = true;
     bool ending_ = false;
+    bool holdForPictures_ = false;
+    bool holding_ = false;
+    float held_ = 0;            // seconds the pending change has waited for its pictures
+    bool sceneChanged_ = false;  // a change finished this frame: release what it left behind
+    FrameTimes frameTimes_;
     float interval_ = 1.0f / 60;
     double time_ = 0;
     uint64_t frames_ = 0;

@@ -1,5 +1,6 @@
 #include "game/decoration/DecorationView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -79,8 +80,43 @@ engine::ScrollView* makeList(engine::Node* panel, float innerHeight) {
 
 }  // namespace
 
+namespace {
+
+// The scene's own pictures, and the name patterns of each dish's: "DV<dish>_<kind><category>_<item>".
+constexpr const char* kBackground = "DecorationView_BG.png";
+constexpr const char* kPanel = "DecoratePanelLeft.png";
+constexpr const char* kPlate = "DecorationView_Plate.png";
+constexpr const char* kDone = "Right.png";
+constexpr const char* kCategoryLine = "PanelLine.png";
+constexpr const char* kUseItem = "DV%d_UseItem%d_%d.png";
+constexpr const char* kCategoryIcon = "DV%d_MainIcon%d.png";
+constexpr const char* kItemThumb = "DV%d_ItemThumb%d_%d.png";
+
+}  // namespace
+
+std::vector<std::string> DecorationView::pictures(int number) {
+    const DecorationDish& d = decorationDish(number);
+    std::vector<std::string> files = {kBackground, kPanel, kPlate, kDone, kCategoryLine};
+    for (const std::string& f : PopupEntry::swappedInPictures()) files.push_back(f);
+    for (const auto& pic : d.base)
+        if (pic.file) files.emplace_back(pic.file);
+    if (d.top.file) files.emplace_back(d.top.file);
+    for (int k = 1; k <= d.categoryCount; ++k) {
+        files.push_back(format(kCategoryIcon, d.number, k));
+        const int items = d.categories[size_t(k - 1)].items;
+        for (int j = k <= d.shownFromStart ? 0 : 1; j <= items; ++j) files.push_back(format(kUseItem, d.number, k, j));
+        for (int j = 1; j <= items; ++j) files.push_back(format(kItemThumb, d.number, k, j));
+    }
+    if (d.topFollowsFirstFormat)
+        for (int j = 1; j <= d.categories[0].items; ++j) files.push_back(format(d.topFollowsFirstFormat, j));
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
 engine::Scene* DecorationView::createScene() {
     auto* scene = engine::Scene::create();
+    scene->setPictures(pictures(DecorationViewNo));
     if (auto* view = DecorationView::create()) scene->addChild(view);
     return scene;
 }
@@ -109,16 +145,16 @@ bool DecorationView::init() {
     DecorationEntry = PopupEntry::create();
     addChild(DecorationEntry, 101);
 
-    background = createSprite(this, "DecorationView_BG.png", {700, 384}, 1, 1, 0);
-    leftPanel = createSprite(this, "DecoratePanelLeft.png", {68, 328}, 1, 1, 0);
-    rightPanel = createSprite(this, "DecoratePanelLeft.png", {1324, 328}, 1, 1, 0);
-    plate = createSprite(this, "DecorationView_Plate.png", {704, 218}, 1, 1, 0);
+    background = createSprite(this, kBackground, {700, 384}, 1, 1, 0);
+    leftPanel = createSprite(this, kPanel, {68, 328}, 1, 1, 0);
+    rightPanel = createSprite(this, kPanel, {1324, 328}, 1, 1, 0);
+    plate = createSprite(this, kPlate, {704, 218}, 1, 1, 0);
     dishLayer = engine::Node::create();
     dishLayer->setPosition(0, 0);
     addChild(dishLayer, 0);
     buildDish();
 
-    doneButton = createSprite(this, "Right.png", {1194, 602}, 1, 1, 10);
+    doneButton = createSprite(this, kDone, {1194, 602}, 1, 1, 10);
     doneButton->setVisible(false);
 
     buildCategoryList();
@@ -134,7 +170,7 @@ void DecorationView::buildDish() {
     for (int k = 1; k <= dish->categoryCount; ++k) {
         const auto& cat = dish->categories[k - 1];
         const bool fromStart = k <= dish->shownFromStart;
-        auto* item = createSprite(dishLayer, format("DV%d_UseItem%d_%d.png", d, k, fromStart ? 0 : 1),
+        auto* item = createSprite(dishLayer, format(kUseItem, d, k, fromStart ? 0 : 1),
                                   cat.useItemAt, 1, 1, cat.useItemZ);
         item->setVisible(fromStart);
         useItems[k - 1] = item;
@@ -146,7 +182,7 @@ void DecorationView::buildCategoryList() {
     const int d = dish->number;
     categoryList = makeList(leftPanel, dish->categoryInnerHeight);
     for (int k = 1; k <= dish->categoryCount; ++k) {
-        auto* button = engine::Button::create(format("DV%d_MainIcon%d.png", d, k));
+        auto* button = engine::Button::create(format(kCategoryIcon, d, k));
         button->setTag(k);
         button->setPressedActionEnabled(false);
         button->setPosition(kListX, dish->categoryTopY - kCategoryPitch * float(k - 1));
@@ -154,7 +190,7 @@ void DecorationView::buildCategoryList() {
         categoryList->addChildToInner(button, 1);
 
         // The separator is decoration only: taps on it belong to the category above it.
-        auto* line = engine::Button::create("PanelLine.png");
+        auto* line = engine::Button::create(kCategoryLine);
         line->setPressedActionEnabled(false);
         line->setTouchEnabled(false);
         const engine::Size s = button->getContentSize();
@@ -177,7 +213,7 @@ void DecorationView::buildItemLists() {
         auto* list = makeList(rightPanel, cat.innerHeight);
         list->setVisible(k == 1);
         for (int j = 1; j <= cat.items; ++j) {
-            auto* button = engine::Button::create(format("DV%d_ItemThumb%d_%d.png", d, k, j));
+            auto* button = engine::Button::create(format(kItemThumb, d, k, j));
             button->setTag(j);
             button->setPosition(kListX, cat.itemTopY - kItemPitch * float(j - 1));
             button->addClickEventListener([this](engine::Button* b) { OnButtonClickThumb(b); });
@@ -262,7 +298,7 @@ void DecorationView::chooseItem(int c, int j) {
         hop->setTag(kHopTag);
         item->runAction(hop);
     }
-    item->setTexture(format("DV%d_UseItem%d_%d.png", dish->number, c, j));
+    item->setTexture(format(kUseItem, dish->number, c, j));
 
     if (Decoration_Hint) Decoration_Hint->Particle(item->getPosition(), 0, false);
 
@@ -333,9 +369,6 @@ void DecorationView::showFinalPopup() {
 
 void DecorationView::capture_photo() {
     photoTaken = false;
-    auto& cache = engine::TextureCache::instance();
-    cache.removeAllTextures();
-    cache.removeUnusedTextures();
 
     const std::string path = photoPath();
     engine::Renderer* renderer = engine::Director::instance().getRenderer();

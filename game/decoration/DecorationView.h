@@ -25,6 +25,8 @@ class DecorationView : public engine::Layer {
 
     static engine::Scene* createScene();
     static DecorationView* create();
+    // Every picture the scene shows for dish `number` (its table row), for decoding ahead.
+    static std::vector<std::string> pictures(int number);
     bool init() override;
 
     // Category button k (its tag) pressed.

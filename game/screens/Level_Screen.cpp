@@ -14,6 +14,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Transition.h"
 #include "engine/scene/Scene.h"
@@ -184,6 +185,8 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         playBurst->setPosition(area->getPosition());
         playBurst->resetSystem();
         whichLevel = n;
+        // The second before the station opens is spent decoding its pictures on the workers.
+        TextureCache::instance().preload(StationRegistry::pictures(n));
         scheduleOnce([this](float dt) { Redirect(dt); }, 1.0f, "Redirect");
         AudioEngine::instance().playEffect("tool_particle.mp3");
         Director::instance().getEventDispatcher().setEnabled(false);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -59,6 +60,8 @@ bool LoadingScreen::init() {
         Sequence::create({DelayTime::create(0.2f), JumpBy::create(1.0f, {0, 0}, 30, 2)})));
 
     installListeners();
+    // The five seconds of the bar are spent decoding the station's pictures on the workers.
+    if (RedirectView >= 1) TextureCache::instance().preload(StationRegistry::pictures(RedirectView));
     Plinket::hideBannerAds();
     Plinket::showRectangleBanner(rectangleBannerPostion);
 

@@ -37,6 +37,7 @@ struct CardLayout {
 constexpr CardLayout kStartCard{"MakingPopu1.png", {692, 292}, 1.0f, {358, 164}};
 constexpr CardLayout kDoneCard{"MakingPopu2.png", {1036, 182}, 0.7f, {194, 78}};
 constexpr CardLayout kDecorateCard{"Decorate_Popup1.png", {692, 292}, 1.0f, {358, 164}};
+constexpr const char* kFinaleCook = "DecorationCharecter2.png";
 
 const CardLayout& layoutFor(int variant) {
     switch (variant) {
@@ -57,6 +58,10 @@ constexpr float kStarDelays[SettingPanel::kStars] = {1.0f, 1.2f, 1.4f};
 
 PopupEntry* PopupEntry::create() {
     return makeNode<PopupEntry>();
+}
+
+std::vector<std::string> PopupEntry::swappedInPictures() {
+    return {kStartCard.picture, kDoneCard.picture, kDecorateCard.picture, kFinaleCook};
 }
 
 PopupEntry::~PopupEntry() {
@@ -141,7 +146,7 @@ void PopupEntry::applyVariant(int variant) {
     if (variant == 4) {
         plate->setVisible(whichLevel != 7);  // the popcorn box stands without a plate
         showPhoto();
-        cook->setTexture("DecorationCharecter2.png");
+        cook->setTexture(kFinaleCook);
     }
 }
 

@@ -2,6 +2,9 @@
 // The card that frames each level: the cook, dressed for the dish, slides in, the card pops
 // up, and its one button moves the level on. `PopupType` chooses the variant:
 // 1 start of cooking, 2 dish finished, 3 start of decorating, 4 the photo and the stars.
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -18,6 +21,9 @@ class PopupEntry : public engine::Layer {
     static constexpr const char* kPhotoFile = "HomeScreen.png";
 
     static PopupEntry* create();
+    // The pictures it swaps in after it is built: every variant's card (its card table) and the
+    // cook's face at the finale.
+    static std::vector<std::string> swappedInPictures();
     ~PopupEntry() override;
     bool init() override;
     void onEnter() override;

@@ -22,6 +22,19 @@ constexpr std::array<StationRegistry::Factory, StationRegistry::kLevels> kStatio
     &PopcornView::createScene,  // 7 PopcornView
 };
 
+// Each station's static pictures(), where it has one; a station added above without it still
+// plays, its pictures decoded as it is built.
+using PictureList = std::vector<std::string> (*)();
+constexpr std::array<PictureList, StationRegistry::kLevels> kStationPictures = {
+    &BurgerView::pictures,   // 1
+    &DonutView::pictures,    // 2
+    &PastaView::pictures,    // 3
+    nullptr,                 // 4
+    &PanCakeView::pictures,  // 5
+    nullptr,                 // 6
+    &PopcornView::pictures,  // 7
+};
+
 // The decoration scene that follows every dish.
 constexpr StationRegistry::Factory kDecoration = &DecorationView::createScene;
 
@@ -47,6 +60,12 @@ StationRegistry::Factory StationRegistry::station(int level) {
 engine::Scene* StationRegistry::createStation(int level) {
     Factory f = station(level);
     return f ? f() : nullptr;
+}
+
+std::vector<std::string> StationRegistry::pictures(int level) {
+    if (level < 1 || level > kLevels || stationOverrides()[level - 1]) return {};
+    const PictureList list = kStationPictures[level - 1];
+    return list ? list() : std::vector<std::string>{};
 }
 
 StationRegistry::Factory StationRegistry::decoration() {

@@ -4,6 +4,8 @@
 // the loading screen leads to the level select instead.
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -19,6 +21,10 @@ class StationRegistry {
     static bool hasStation(int level) { return station(level) != nullptr; }
     // A new scene for the level's station, or nullptr.
     static engine::Scene* createStation(int level);
+    // The pictures of the level's station, to decode ahead of it (the loading screen, the level
+    // select's pause); empty for a station that does not list them (its pictures are decoded as
+    // it is built) and for a stand-in.
+    static std::vector<std::string> pictures(int level);
 
     // The decoration scene, or nullptr while it does not exist.
     static Factory decoration();

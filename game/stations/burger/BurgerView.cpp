@@ -222,15 +222,31 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kObjects.count == B::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false};
+
+// The pictures the steps put on the table's sprites as they go (the station test that plays the
+// level through checks that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "BurgerView_UseTool1_1.png",       "BurgerView_UseTool6_1.png",       "BurgerView_TavithoUse.png",
+    "BurgerView_TavithoUse1.png",      "BurgerView_TikiAnim2.png",        "BurgerView_TikiAnim3.png",
+    "BurgerView_TikiAnim4.png",        "BurgerView_TikiAnim5.png",        "BurgerView_PanTiki2.png",
+    "BurgerView_BurgerUseTool1_1.png", "BurgerView_BurgerUseTool8_1.png",
+};
+
 }  // namespace
 
 BurgerView::BurgerView()
-    : frame_(this, {&Burger_Hint, &SettingBurger, &EntryBurger, 100},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false},
+    : frame_(this, {&Burger_Hint, &SettingBurger, &EntryBurger, 100}, kKitchen,
              {.handRepeat = -1, .arrowAbove = 50, .arrowScale = 0.7f}) {}
 
 Scene* BurgerView::createScene() {
     return StationFrame::createScene<BurgerView>();
+}
+
+std::vector<std::string> BurgerView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    for (const char* f : kSwappedIn) files.emplace_back(f);
+    return StationFrame::unique(std::move(files));
 }
 
 bool BurgerView::init() {

@@ -3,6 +3,8 @@
 // patty, lay it on the plate, fry it, lift it out with the turner and build the burger.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -65,6 +67,8 @@ class BurgerView : public engine::Layer {
     };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int step);

@@ -154,15 +154,23 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kObjects.count == D::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{
+    .hobCap = "Comman_Cap1.png", .hobCapPosition = DonutView::kHobCapHome, .hobCapOpacity = 254, .fireVisible = false};
+
 }  // namespace
 
 DonutView::DonutView()
-    : frame_(this, {&Donut_Hint, &DonatSetting, &DonutEntry, 100},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = kHobCapHome, .hobCapOpacity = 254, .fireVisible = false},
+    : frame_(this, {&Donut_Hint, &DonatSetting, &DonutEntry, 100}, kKitchen,
              {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
 
 Scene* DonutView::createScene() {
     return StationFrame::createScene<DonutView>();
+}
+
+std::vector<std::string> DonutView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    addStepPictures(files);
+    return StationFrame::unique(std::move(files));
 }
 
 bool DonutView::init() {

@@ -4,6 +4,8 @@
 // on the tray, the hob on, the ring fried in the pan and lifted back onto the tray.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -62,6 +64,8 @@ class DonutView : public engine::Layer {
     };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int step);
@@ -124,6 +128,8 @@ class DonutView : public engine::Layer {
     DonutView();
 
   private:
+    // The pictures the steps swap in: the tool table's and the few the steps name themselves.
+    static void addStepPictures(std::vector<std::string>& out);
     // One handler per step; the touch-moved switch picks the one whose drag is on.
     void dragTool();
     void dragSpoonOut();

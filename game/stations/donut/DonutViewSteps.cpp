@@ -102,11 +102,27 @@ constexpr std::array<ToolUse, 11> kToolUses = {{
 
 constexpr float kEggDropsAt[3] = {0.2f, 1.2f, 2.2f};
 
+// The pictures the steps below name themselves (the station test that plays the level through
+// checks that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "DonutView_UseToo1_1.png",  "DonutView_UseToo13_1.png", "DonutView_UseToo13_2.png", "DonutView_UseToo10_1.png",
+    "DonutView_UseToo10_2.png", "DonutView_UseToo14_2.png", "Aniamtion_02.png",         "Aniamtion_03.png",
+    "Aniamtion_04.png",         "Aniamtion_05.png",         "Aniamtion_06.png",
+};
+
 Action* growIn() {
     return ScaleTo::create(0.2f, 1);
 }
 
 }  // namespace
+
+void DonutView::addStepPictures(std::vector<std::string>& out) {
+    for (const ToolUse& use : kToolUses)
+        StationFrame::addPictures(out, {use.pouring, use.streamFrames[0], use.streamFrames[1], use.left});
+    for (const char* f : kSwappedIn) out.emplace_back(f);
+    StationFrame::addSeries(out, "DonutView_BowlAnim%d.png", 1, 8);
+    StationFrame::addSeries(out, "DonutView_FryDonutAnim%d.png", 1, 4);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Touch handlers

@@ -1,5 +1,6 @@
 #include "stations/frame/StationFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -7,11 +8,13 @@
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Hand_Indication.h"
+#include "decoration/DecorationView.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "screens/PopupEntry.h"
@@ -23,6 +26,10 @@ namespace {
 
 constexpr int kMenuZ = 100;
 constexpr int kPopupZ = 101;
+
+constexpr const char* kBackdrop = "Comman_BG.png";
+constexpr const char* kFire[2] = {"Comman_FireAnim1.png", "Comman_FireAnim2.png"};
+constexpr const char* kDustbinFront = "Comman_DustbinFront.png";
 
 std::string fileFor(const ObjectRow& row) {
     std::string name = row.file ? row.file : "";
@@ -63,20 +70,47 @@ void StationFrame::buildKitchen() {
 }
 
 void StationFrame::buildBackdrop() {
-    backdrop_ = createSprite(station_, "Comman_BG.png", screenCentre(), 1, 1, 0);
+    backdrop_ = createSprite(station_, kBackdrop, screenCentre(), 1, 1, 0);
 }
 
 void StationFrame::buildHob() {
     hobCap_ = createSprite(station_, kitchen_.hobCap, kitchen_.hobCapPosition, 1, 1, 0);
     hobCap_->setOpacity(kitchen_.hobCapOpacity);
 
-    hobFire_ = createSprite(station_, "Comman_FireAnim1.png", {690, 230}, 1, 1, 0);
+    hobFire_ = createSprite(station_, kFire[0], {690, 230}, 1, 1, 0);
     hobFire_->setVisible(kitchen_.fireVisible);
-    loopFrames(hobFire_, {"Comman_FireAnim2.png", "Comman_FireAnim1.png"}, 0.2f);
+    loopFrames(hobFire_, {kFire[1], kFire[0]}, 0.2f);
 }
 
 void StationFrame::buildDustbin() {
-    dustbinFront_ = createSprite(station_, "Comman_DustbinFront.png", {732, 38}, 1, 1, 0);
+    dustbinFront_ = createSprite(station_, kDustbinFront, {732, 38}, 1, 1, 0);
+}
+
+std::vector<std::string> StationFrame::pictures(const KitchenLayout& kitchen, std::span<const ObjectRow> rows) {
+    std::vector<std::string> out;
+    addPictures(out, {kBackdrop, kitchen.hobCap, kFire[0], kFire[1], kDustbinFront});
+    for (const std::string& f : PopupEntry::swappedInPictures()) out.push_back(f);
+    for (const ObjectRow& row : rows) {
+        // An emitter's file is its particle settings, not a picture.
+        if (row.kind == ObjectKind::Sprite && row.file) out.push_back(fileFor(row));
+        addPictures(out, {row.loop[0], row.loop[1]});
+    }
+    return out;
+}
+
+void StationFrame::addPictures(std::vector<std::string>& out, std::initializer_list<const char*> files) {
+    for (const char* f : files)
+        if (f && *f) out.emplace_back(f);
+}
+
+void StationFrame::addSeries(std::vector<std::string>& out, const char* format, int first, int last) {
+    for (int n = first; n <= last; ++n) out.push_back(fileFor({.file = format, .number = n}));
+}
+
+std::vector<std::string> StationFrame::unique(std::vector<std::string> files) {
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }
 
 void StationFrame::buildObjects(std::span<const ObjectRow> rows, std::span<Node*> slots) {
@@ -251,6 +285,8 @@ void StationFrame::lockFor(float seconds) const {
 }
 
 void StationFrame::handOffFinishedDish() {
+    // The decoration scene comes next: its pictures decode while the child looks at the popup.
+    engine::TextureCache::instance().preload(DecorationView::pictures(whichLevel));
     PopupType = 2;
     auto* popup = PopupEntry::create();
     *globals_.popup = popup;

@@ -47,6 +47,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/input/EventListener.h"
@@ -150,13 +152,25 @@ class StationFrame {
                  HintStyle hints = {}, InputStyle input = {});
 
     // createScene() of every station: a scene holding one new station, or none when its set-up
-    // fails.
+    // fails. A station with a static pictures() gives the scene that list (decoded before it
+    // shows, kept while it runs); one without has its pictures decoded as it asks for them.
     template <class Station>
     static engine::Scene* createScene() {
         auto* scene = engine::Scene::create();
+        if constexpr (requires { Station::pictures(); }) scene->setPictures(Station::pictures());
         if (auto* station = engine::makeNode<Station>()) scene->addChild(station);
         return scene;
     }
+
+    // --- a station's pictures, for its static pictures() ---
+    // What the frame builds from these: the kitchen, every table row ("%d" expanded) and its
+    // loop, and what the popups the frame opens swap in. The station adds the
+    // pictures its steps swap in (addPictures), and ends with unique().
+    static std::vector<std::string> pictures(const KitchenLayout& kitchen, std::span<const ObjectRow> rows);
+    static void addPictures(std::vector<std::string>& out, std::initializer_list<const char*> files);
+    // "%d" in `format` takes first..last.
+    static void addSeries(std::vector<std::string>& out, const char* format, int first, int last);
+    static std::vector<std::string> unique(std::vector<std::string> files);
 
     // --- set-up, in the order every station runs it ---
     // Hint hand, station menu and opening popup (PopupType 1), stored in the station's globals.

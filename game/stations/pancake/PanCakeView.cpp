@@ -158,6 +158,9 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kBeforeHob.count + kObjects.count == P::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{
+    .hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .hobCapOpacity = 254, .fireVisible = false};
+
 constexpr const char* kToolSound = "Tool Entry & Exit 1.mp3";
 
 }  // namespace
@@ -170,9 +173,7 @@ Action* PanCakeView::scaleOut() {
 }
 
 PanCakeView::PanCakeView()
-    : frame_(this, {&PanCakeView_Hint, &PanCakeSetting, &PanCakeEntry, 100},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .hobCapOpacity = 254, .fireVisible = false},
-             {.handRepeat = -2},
+    : frame_(this, {&PanCakeView_Hint, &PanCakeSetting, &PanCakeEntry, 100}, kKitchen, {.handRepeat = -2},
              {.gate = InputGate::WhileBackdropBusy, .positionLog = [this](Vec2 at) {
                   // Layout aid: tap a spot and paste the line into the plate's set-up.
                   engine::log("PlatPanCake[%d]->setPosition(Vec2(%2.0f, %2.0f));", logCount, at.x, at.y);
@@ -181,6 +182,13 @@ PanCakeView::PanCakeView()
 
 Scene* PanCakeView::createScene() {
     return StationFrame::createScene<PanCakeView>();
+}
+
+std::vector<std::string> PanCakeView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kBeforeHob.view());
+    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    addStepPictures(files);
+    return StationFrame::unique(std::move(files));
 }
 
 bool PanCakeView::init() {

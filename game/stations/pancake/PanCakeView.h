@@ -9,6 +9,7 @@
 // rectangles; for the mixer, ladle and spatula the proxy sits at the tool's working end.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -99,6 +100,8 @@ class PanCakeView : public engine::Layer {
     static constexpr engine::Vec2 kStirSpot{kStirArea.getMidX() - kMixerEnd.x, kStirArea.getMidY() - kMixerEnd.y};
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
     // Leaving mid-pour (the menu's Levels) must not leave a pouring or frying sound looping on.
     void onExit() override;
@@ -136,6 +139,8 @@ class PanCakeView : public engine::Layer {
     PanCakeView();
 
   private:
+    // The pictures the steps swap in: the pour table's and the few the steps name themselves.
+    static void addStepPictures(std::vector<std::string>& out);
     // The tool panel's pop-in (overshoots at the end) and pop-out (pulls back first).
     static engine::Action* scaleIn();
     static engine::Action* scaleOut();

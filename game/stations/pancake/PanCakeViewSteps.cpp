@@ -50,6 +50,10 @@ constexpr Pour kPours[] = {
      PanCakeView::BowlOil, "PC_UseTool_OilBottol_2.png", "PC_UseTool_OilBottol_1.png", true},
 };
 
+// The pictures the steps below name themselves (the test that plays every level through checks
+// that none is missing here).
+constexpr const char* kSwappedIn[] = {"Comman_Cap2.png", "PC_UseTool_Mixer_2.png"};
+
 const Pour* pourOf(int tool) {
     for (const Pour& p : kPours)
         if (p.tool == tool) return &p;
@@ -60,6 +64,17 @@ constexpr int kIngredientsInBowl[] = {PanCakeView::BowlEgg, PanCakeView::BowlSug
                                       PanCakeView::BowlFlour, PanCakeView::BowlOil};
 
 }  // namespace
+
+void PanCakeView::addStepPictures(std::vector<std::string>& out) {
+    for (const Pour& p : kPours) {
+        StationFrame::addSeries(out, p.frames, 1, 2);  // a stream loops two pictures
+        StationFrame::addPictures(out, {p.pouringPicture, p.restPicture});
+    }
+    for (const char* f : kSwappedIn) out.emplace_back(f);
+    StationFrame::addSeries(out, "PC_Pnl_UseEgg_%d.png", 1, 4);
+    StationFrame::addSeries(out, "PC_Bowl_Mix_anim_%d.png", 1, 5);
+    StationFrame::addSeries(out, "PC_LiqAnim_%d.png", 1, 2);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Touch handlers (the frame drops every touch while the backdrop is busy)

@@ -258,18 +258,33 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kObjects.count == P::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{
+    .hobCap = "Comman_Cap1.png", .hobCapPosition = {382, 78}, .hobCapOpacity = 254, .fireVisible = false};
+
+// The pictures the steps put on the table's sprites as they go (the test that plays every level
+// through checks that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "BurgerView_TavithoUse.png",         "BurgerView_UseTool6_1.png",         "DonutView_UseToo7_1.png",
+    "DonutView_UseToo8_1.png",           "DonutView_UseToo8_3.png",           "PastaView_FryPanMixAnim2.png",
+    "PastaView_FryPanMixAnim3.png",      "PastaView_FryPanPastaMixAnim1.png", "PastaView_FryPanPastaMixAnim2.png",
+    "PastaView_FryPanPastaMixAnim3.png", "PastaView_FryUseTool11.png",        "PastaView_FryUseTool11_1.png",
+    "PastaView_FryUseTool12.png",        "PastaView_FryUseTool12_1.png",
+};
+
 }  // namespace
 
 PastaView::PastaView()
-    : frame_(this, {&Pasta_Hint, &PastaSetting, &PastaEntry, 100},
-             {.hobCap = "Comman_Cap1.png",
-              .hobCapPosition = {382, 78},
-              .hobCapOpacity = 254,
-              .fireVisible = false},
+    : frame_(this, {&Pasta_Hint, &PastaSetting, &PastaEntry, 100}, kKitchen,
              {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
 
 Scene* PastaView::createScene() {
     return StationFrame::createScene<PastaView>();
+}
+
+std::vector<std::string> PastaView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    for (const char* f : kSwappedIn) files.emplace_back(f);
+    return StationFrame::unique(std::move(files));
 }
 
 bool PastaView::init() {

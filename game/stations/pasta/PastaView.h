@@ -77,6 +77,8 @@ class PastaView : public engine::Layer {
     enum Hint : int { BoilHint = 1, FryHint = 4, GarnishHint = 5, ScoopToPanHint = 6 };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int step);

@@ -103,18 +103,21 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kObjects.count == P::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{
+    .hobCap = "Comman_Cap2.png", .hobCapPosition = PopcornView::kHobCapHome, .hobCapOpacity = 254, .fireVisible = true};
+
 }  // namespace
 
-PopcornView::PopcornView()
-    : frame_(this, {&Popcorn_Hint, &PopcornSetting, &PopcornEntry, 50},
-             {.hobCap = "Comman_Cap2.png",
-              .hobCapPosition = kHobCapHome,
-              .hobCapOpacity = 254,
-              .fireVisible = true},
-             {.handRepeat = -1}) {}
+PopcornView::PopcornView() : frame_(this, {&Popcorn_Hint, &PopcornSetting, &PopcornEntry, 50}, kKitchen, {.handRepeat = -1}) {}
 
 Scene* PopcornView::createScene() {
     return StationFrame::createScene<PopcornView>();
+}
+
+std::vector<std::string> PopcornView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    addStepPictures(files);
+    return StationFrame::unique(std::move(files));
 }
 
 bool PopcornView::init() {

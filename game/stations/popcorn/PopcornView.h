@@ -4,6 +4,8 @@
 // scoop the popcorn into its box and close the pot.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -46,6 +48,8 @@ class PopcornView : public engine::Layer {
     };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int step);
@@ -91,6 +95,8 @@ class PopcornView : public engine::Layer {
     PopcornView();
 
   private:
+    // The pictures the steps swap in: the tool table's and the few the steps name themselves.
+    static void addStepPictures(std::vector<std::string>& out);
     // One handler per kind of drag; the touch-moved handler picks the ones that are on.
     void dragLid();
     void dragTool();

@@ -29,6 +29,11 @@ constexpr ToolLook kToolLooks[6] = {
     {nullptr, nullptr},
 };
 
+// The pictures the steps below name themselves (the station test that plays the level through
+// checks that none is missing here).
+constexpr const char* kSwappedIn[] = {"PopCornView_Item4.png", "PopCornView_Item4_1.png", "BurgerView_UseTool6_1.png",
+                                     "BurgerView_UseTool1_1.png", "PopcornView_Tool5.png", "Comman_Cap1.png"};
+
 constexpr Vec2 kLidOverPot{686, 486};  // where the hand lays the lid back on the pot
 constexpr Vec2 kFinale{700, 384};
 
@@ -38,6 +43,12 @@ Action* growIn() {
 }
 
 }  // namespace
+
+void PopcornView::addStepPictures(std::vector<std::string>& out) {
+    for (const ToolLook& look : kToolLooks) StationFrame::addPictures(out, {look.carried, look.dropped});
+    for (const char* f : kSwappedIn) out.emplace_back(f);
+    StationFrame::addSeries(out, "PopCornView_CornAnim%d.png", 1, 15);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Touch handlers

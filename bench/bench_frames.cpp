@@ -1,0 +1,85 @@
+// Frame times over a whole `--autoplay all` run, from the title screen through every level in the
+// game to the last level-complete panel, scene changes included: the update (input, timers,
+// actions, scene changes, freeing) and the drawing of each frame timed apart, as p50/p99/max.
+//
+//   build/<dir>/bench/bench_frames --benchmark_counters_tabular=true
+//
+// /0 runs as `brimbel --headless --autoplay all` does (no frames drawn, no waiting for pictures);
+// /1 draws every frame with the software renderer, and scene changes wait for their pictures as
+// in a window. The slowest updates are printed with their scene and game time. Goal: no update
+// over 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/HeadlessGame.h"
+#include "engine/runtime/Director.h"
+#include "stations/StationRegistry.h"
+
+namespace {
+
+struct Frame {
+    double update, draw, time;
+    std::string scene;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void BM_AutoplayAllFrames(benchmark::State& state) {
+    const bool drawn = state.range(0) != 0;
+    std::vector<Frame> frames;
+    int exitCode = 0;
+    for (auto _ : state) {
+        engine::Harness::Options o;
+        o.assetsDir = BRIMBEL_ASSET_DIR;
+        o.softwareRenderer = drawn;
+        HeadlessGame game(o);
+        engine::Director& director = engine::Director::instance();
+        director.setHoldForPictures(drawn);
+        AutoPlayer player(AutoPlayer::levelsFor("all", nullptr));
+        game.setAfterFrame([&] {
+            const auto& t = director.lastFrameTimes();
+            frames.push_back({t.update, t.draw, director.getTotalTime(),
+                              engine::Director::sceneName(director.getCurrentScene())});
+            player.tick();
+        });
+        while (!player.finished() && game.harness().time() < 600 * StationRegistry::kLevels) game.harness().step();
+        exitCode = player.exitCode();
+    }
+    if (exitCode != 0) state.SkipWithError("autoplay did not finish");
+    std::vector<double> update, draw;
+    int over = 0;
+    for (const Frame& f : frames) {
+        update.push_back(f.update * 1e3);
+        draw.push_back(f.draw * 1e3);
+        over += f.update > 1.0 / 60;
+    }
+    state.counters["frames"] = double(frames.size());
+    state.counters["update_p50_ms"] = percentile(update, 0.5);
+    state.counters["update_p99_ms"] = percentile(update, 0.99);
+    state.counters["update_max_ms"] = percentile(update, 1.0);
+    state.counters["draw_p50_ms"] = percentile(draw, 0.5);
+    state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+    state.counters["draw_max_ms"] = percentile(draw, 1.0);
+    state.counters["updates_over_16.7ms"] = over;
+
+    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.update > b.update; });
+    std::printf("%s: slowest updates\n", drawn ? "drawn" : "headless");
+    for (size_t i = 0; i < std::min<size_t>(5, frames.size()); ++i)
+        std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s\n", frames[i].update * 1e3,
+                    frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AutoplayAllFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,187 @@
+#include "engine/render/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/render/PictureDecode.h"
+
+namespace engine {
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
+    SDL_Surface* s = loadPicture(path, &error);
+    if (!s) return nullptr;
+    if (s->w <= 0 || s->h <= 0) {
+        error = "empty picture";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // Always converted, even when it is RGBA already: a surface's format is an object SDL shares
+    // between surfaces and guards with a lock of its own, so this code never reads it on a
+    // worker, and the copy is the worker's, not the game thread's, time.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!converted) error = SDL_GetError();
+    return converted;
+}
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    // Through SDL's file layer, which also reads an Android app's packed assets.
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t h[24];
+    const size_t got = SDL_RWread(f, h, 1, sizeof h);
+    SDL_RWclose(f);
+    PictureHeader header;
+    if (!readPictureHeader(h, got, header, nullptr) || std::strcmp(header.format, "PNG") != 0) return false;
+    // A size past the decoder's limits is refused by the decode itself, with its reason.
+    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
+        int64_t(header.width) * header.height > kMaxPicturePixels)
+        return false;
+    width = header.width;
+    height = header.height;
+    return true;
+}
+
+// ---- jobs ----
+
+PictureJob::~PictureJob() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* PictureJob::takeSurface() {
+    SDL_Surface* s = surface_;
+    surface_ = nullptr;
+    return s;
+}
+
+void PictureJob::run() {
+    surface_ = decodePictureFile(path_, error_);
+}
+
+// ---- the workers ----
+
+PictureDecoder& PictureDecoder::instance() {
+    static PictureDecoder decoder;
+    return decoder;
+}
+
+PictureDecoder::PictureDecoder() {
+#if defined(__GLIBC__)
+    // Decoded pictures are large and come and go with the scenes. glibc would serve them from
+    // each worker's own heap once a few had been freed (its mmap threshold rises as they are),
+    // and a freed picture's memory then stays with the process; mapped on their own, they go
+    // back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // SDL_image sets up its PNG support on first use, which is not safe from several threads at
+    // once: do it here, on the thread that makes the decoder, before any worker runs.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // A few workers leave the game thread and the audio thread their cores.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned n = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+std::shared_ptr<PictureJob> PictureDecoder::submit(std::string path, bool urgent) {
+    auto job = std::make_shared<PictureJob>(std::move(path));
+    {
+        std::lock_guard lock(mutex_);
+        if (urgent)
+            queue_.push_front(job);
+        else
+            queue_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void PictureDecoder::hurry(const std::shared_ptr<PictureJob>& job) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), job);
+    if (it == queue_.end() || it == queue_.begin()) return;
+    queue_.erase(it);
+    queue_.push_front(job);
+}
+
+void PictureDecoder::cancel(const std::shared_ptr<PictureJob>& job) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), job);
+    if (it != queue_.end()) queue_.erase(it);
+}
+
+void PictureDecoder::complete(PictureJob& job) {
+    {
+        std::lock_guard lock(mutex_);
+        job.state_.store(PictureJob::State::Done, std::memory_order_release);
+        --running_;
+    }
+    done_.notify_all();
+}
+
+void PictureDecoder::work() {
+    for (;;) {
+        std::shared_ptr<PictureJob> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || (!paused_ && !queue_.empty()); });
+            if (stop_) {
+                // SDL keeps an error message per thread; one it did not start must free its own.
+                SDL_TLSCleanup();
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+            ++running_;
+        }
+        job->run();
+        complete(*job);
+    }
+}
+
+void PictureDecoder::finish(PictureJob& job) {
+    std::unique_lock lock(mutex_);
+    if (job.state_.load(std::memory_order_relaxed) == PictureJob::State::Queued) {
+        // Not started: take it off the queue (a cancelled job is off it already) and run it here.
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& q) { return q.get() == &job; });
+        if (it != queue_.end()) queue_.erase(it);
+        job.state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+        ++running_;
+        lock.unlock();
+        job.run();
+        complete(job);
+        return;
+    }
+    done_.wait(lock, [&] { return job.state_.load(std::memory_order_relaxed) == PictureJob::State::Done; });
+}
+
+void PictureDecoder::setPaused(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
+size_t PictureDecoder::outstanding() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + running_;
+}
+
+}  // namespace engine
