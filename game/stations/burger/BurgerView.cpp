@@ -115,14 +115,7 @@ constexpr auto kObjects = [] {
            .position = {1140, 338},
            .z = 20,
            .visible = false});
-    t.add({.slot = B::SaltParticles,
-           .kind = ObjectKind::Emitter,
-           .file = "SaltParticle.plist",
-           .parent = B::ToolInUse1,
-           .position = {40, 12},
-           .z = 20,
-           .rotation = -30,
-           .emitDuration = 3.0f});
+    t.add(saltSprayRow(B::SaltParticles, B::ToolInUse1));
     t.add({.slot = B::Plate, .file = "BurgerView_PlatTiki.png", .position = {1178, -900}});
     t.add({.slot = B::Patty,
            .file = "BurgerView_TikiAnim5.png",

@@ -73,14 +73,7 @@ constexpr auto kObjects = [] {
            .file = "pourSuger.plist",
            .position = {756, 472},
            .z = 25});
-    t.add({.slot = D::SaltParticles,
-           .kind = ObjectKind::Emitter,
-           .file = "SaltParticle.plist",
-           .parent = D::ToolInUse1 + 6,
-           .position = {40, 12},
-           .z = 20,
-           .rotation = -30,
-           .emitDuration = 3.0f});
+    t.add(saltSprayRow(D::SaltParticles, D::ToolInUse1 + 6));
     for (int k = 1; k <= 3; ++k)
         t.add({.slot = D::EggDrop1 + k - 1,
                .file = "DonutView_UseToo9_2.png",

@@ -137,6 +137,19 @@ struct ObjectRow {
     float emitDuration = 0;
 };
 
+// The salt shaker's spray: the same emitter in every station that salts, on the shaker's tip,
+// tilted, emitting for 3 s each time it is restarted.
+constexpr ObjectRow saltSprayRow(int slot, int shaker) {
+    return {.slot = slot,
+            .kind = ObjectKind::Emitter,
+            .file = "SaltParticle.plist",
+            .parent = shaker,
+            .position = {40, 12},
+            .z = 20,
+            .rotation = -30,
+            .emitDuration = 3.0f};
+}
+
 // A fixed-capacity table filled by a constexpr builder, so a series ("%d" 1..n) is one loop.
 template <size_t Capacity>
 struct ObjectTable {

@@ -114,14 +114,7 @@ constexpr auto kObjects = [] {
            .file = "DonutView_UseToo1_3.png",
            .parent = P::WorkingTool0,
            .position = {76, 64}});
-    t.add({.slot = P::SaltParticles,
-           .kind = ObjectKind::Emitter,
-           .file = "SaltParticle.plist",
-           .parent = P::WorkingTool0 + 1,
-           .position = {40, 12},
-           .z = 20,
-           .rotation = -30,
-           .emitDuration = 3.0f});
+    t.add(saltSprayRow(P::SaltParticles, P::WorkingTool0 + 1));
     t.add({.slot = P::PourStream,
            .file = "DonutView_UseToo3_2.png",
            .position = {674, 346},

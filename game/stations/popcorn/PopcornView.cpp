@@ -90,14 +90,7 @@ constexpr auto kObjects = [] {
            .file = "PopcornView_Tool3_2.png",
            .parent = P::Tool1 + 3,
            .position = {86, 60}});
-    t.add({.slot = P::SaltParticles,
-           .kind = ObjectKind::Emitter,
-           .file = "SaltParticle.plist",
-           .parent = P::Tool1 + 1,
-           .position = {40, 12},
-           .z = 20,
-           .rotation = -30,
-           .emitDuration = 3.0f});
+    t.add(saltSprayRow(P::SaltParticles, P::Tool1 + 1));
     t.add({.slot = P::PotSpot, .file = "CloseNormal.png", .position = {344, 240}, .visible = false});
     return t;
 }();
