@@ -36,6 +36,10 @@ target_include_directories(brimbel_platform_libs INTERFACE ${BRIMBEL_PLIST_INCLU
 target_link_libraries(brimbel_platform_libs INTERFACE SDL2_image::SDL2_image-static SDL2_mixer::SDL2_mixer-static
                       SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static ${BRIMBEL_PLIST_LIBRARY})
 
+# Debian's emscripten runs its JavaScript optimiser on node with Debian's acorn, which lives
+# among Debian's node modules: every link is told so, whoever starts the build.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 # C++ exceptions are off in emscripten unless asked for; the command line's parser reports
 # errors with them.
 add_compile_options(-fexceptions)
@@ -51,9 +55,11 @@ function(brimbel_web_programs)
     configure_file(${font} ${fonts_dir}/ COPYONLY)
   endforeach()
   # SDL's browser audio calls two of emscripten's library functions that only its own port
-  # asks for.
-  set(common -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-      "SHELL:'-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]'")
+  # asks for. Their names start with "$", which no quoting carries through CMake, ninja and the
+  # shell alike: they go in a file.
+  set(library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+  file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(common -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs})
   set_target_properties(brimbel PROPERTIES SUFFIX ".html")
   target_link_options(brimbel PRIVATE ${common}
     -sMINIFY_HTML=0 -sENVIRONMENT=web -lidbfs.js

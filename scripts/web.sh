@@ -194,7 +194,31 @@ echo "web: libraries from $prefix"
 # (and the native game, which the node test compares with).
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target brimbel
-export BRIMBEL_WEB_PREFIX=$prefix
-cmake --preset web >/dev/null
+# The folder is kept in the build's cache, so a later `cmake --build --preset web` finds it.
+cmake --preset web -DBRIMBEL_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs"
 echo "web: built $here/build/web/brimbel.html"
+
+case "$mode" in
+  serve)
+    exec node "$here/web/serve.mjs" "${BRIMBEL_WEB_PORT:-8080}" "$here/build/web"
+    ;;
+  test)
+    # puppeteer-core exactly as the lock file has it; it downloads no browser of its own and
+    # drives the system's chromium.
+    tests=$here/tests/web
+    stamp=$tests/node_modules/.brimbel-lock
+    if ! cmp -s "$tests/package-lock.json" "$stamp" 2>/dev/null; then
+      (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+      cp "$tests/package-lock.json" "$stamp"
+    fi
+    cd "$tests"
+    # One file after the other: the browser's real-time play is not to share the cores with
+    # the node runs.
+    status=0
+    for t in node.test.mjs browser.test.mjs; do
+      node --test "$t" || status=1
+    done
+    exit $status
+    ;;
+esac

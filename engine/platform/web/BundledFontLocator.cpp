@@ -25,29 +25,9 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && lower(s.substr(s.size() - t.size())) == t;
 }
 
-class BundledFontLocator : public FontLocator {
-  public:
-    explicit BundledFontLocator(std::vector<FontFile> faces) : faces_(std::move(faces)) {}
-
-    bool find(const std::string& family, bool bold, bool exactFamily, FontFile& out) override {
-        const FontFile* best = nullptr;
-        for (const FontFile& f : faces_) {
-            if (exactFamily && lower(f.family) != lower(family)) continue;
-            // The right weight wins; among equals, the first (the files are sorted by name).
-            if (!best || (f.bold == bold && best->bold != bold)) best = &f;
-        }
-        if (!best) return false;
-        out = *best;
-        return true;
-    }
-
-  private:
-    std::vector<FontFile> faces_;
-};
-
-}  // namespace
-
-std::unique_ptr<FontLocator> FontLocator::create() {
+// The faces in the asset folder's "fonts/", read on first use: the locator is made as soon as
+// text may be drawn, which can be before the asset folder is known.
+std::vector<FontFile> bundledFaces() {
     const std::string dir = TextureCache::instance().searchPath() + "/fonts";
     std::vector<std::string> files;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -74,11 +54,37 @@ std::unique_ptr<FontLocator> FontLocator::create() {
         TTF_CloseFont(font);
         if (!f.family.empty()) faces.push_back(std::move(f));
     }
-    if (faces.empty()) {
-        log("text cannot be drawn: no fonts in %s", dir.c_str());
-        return nullptr;
+    if (faces.empty()) log("text cannot be drawn: no fonts in %s", dir.c_str());
+    return faces;
+}
+
+class BundledFontLocator : public FontLocator {
+  public:
+    bool find(const std::string& family, bool bold, bool exactFamily, FontFile& out) override {
+        if (!scanned_) {
+            faces_ = bundledFaces();
+            scanned_ = true;
+        }
+        const FontFile* best = nullptr;
+        for (const FontFile& f : faces_) {
+            if (exactFamily && lower(f.family) != lower(family)) continue;
+            // The right weight wins; among equals, the first (the files are sorted by name).
+            if (!best || (f.bold == bold && best->bold != bold)) best = &f;
+        }
+        if (!best) return false;
+        out = *best;
+        return true;
     }
-    return std::make_unique<BundledFontLocator>(std::move(faces));
+
+  private:
+    std::vector<FontFile> faces_;
+    bool scanned_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FontLocator> FontLocator::create() {
+    return std::make_unique<BundledFontLocator>();
 }
 
 }  // namespace engine
