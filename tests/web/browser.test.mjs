@@ -33,6 +33,7 @@ function findChromium() {
 let server;
 let base;
 let browser;
+let profile;
 let references;
 
 // What the native build draws at the same size: the title 3 s in, the level select after Play.
@@ -61,7 +62,7 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
-    userDataDir: tempDir("profile"),
+    userDataDir: (profile = tempDir("profile")),
     args,
     defaultViewport: { ...view, deviceScaleFactor: 1 },
   });
@@ -70,6 +71,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
 // A page whose console lines are kept, and whose loading bar's values are recorded from the start.
