@@ -1,7 +1,8 @@
 // The page in a real headless Chromium, served on 127.0.0.1: the loading bar fills, the title
 // screen is drawn (its pixels against the native build's own picture of it), the mouse's tap
-// on Play opens the level select, --autoplay 1 plays the level to its end, and what it saved
-// (the stored keys, the photo) is still there after a reload.
+// on Play opens the level select, the mouse plays level 1's station through, --autoplay 1
+// plays the level to its end, and what it saved (the stored keys, the photo) is still there
+// after a reload.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -17,6 +18,7 @@ import { assets, native, repo, run, tempDir, webBuild } from "./programs.mjs";
 // onto it.
 const view = { width: 1400, height: 768 };
 const playButton = { x: 736, y: 158 };  // design points, y up (tests/e2e/scripts/burger_level.txt)
+const levelScript = path.join(repo, "tests", "e2e", "scripts", "burger_level.txt");
 
 function findChromium() {
   if (process.env.BRIMBEL_CHROMIUM) return process.env.BRIMBEL_CHROMIUM;
@@ -36,7 +38,8 @@ let browser;
 let profile;
 let references;
 
-// What the native build draws at the same size: the title 3 s in, the level select after Play.
+// What the native build draws at the same size: the title 3 s in, the level select after Play,
+// and, by level 1's driver script, the finished burger and the popup that follows it.
 async function nativeReferences() {
   const dir = tempDir("reference");
   const script = path.join(dir, "script.txt");
@@ -45,9 +48,16 @@ async function nativeReferences() {
   const r = await run(native, ["--headless", "--script", script, "--size", `${view.width}x${view.height}`,
     "--assets", assets, "--data-dir", path.join(dir, "data")], { cwd: dir });
   assert.equal(r.code, 0, r.stderr);
+  // The level's script, then the popup once it has come up, in place of its quit.
+  const level = path.join(dir, "level.txt");
+  fs.writeFileSync(level, fs.readFileSync(levelScript, "utf8").replace(/^quit$/m, "wait 3.0\nshot popup.png"));
+  const r2 = await run(native, ["--headless", "--script", level, "--size", `${view.width}x${view.height}`,
+    "--assets", assets, "--data-dir", path.join(dir, "data")], { cwd: dir });
+  assert.equal(r2.code, 0, r2.stderr);
   const out = {};
-  for (const name of ["title", "levels"])
-    out[name] = "data:image/png;base64," + fs.readFileSync(path.join(dir, `${name}.png`)).toString("base64");
+  const files = [["title", "title.png"], ["levels", "levels.png"], ["dish", "burger_11_burger.png"], ["popup", "popup.png"]];
+  for (const [name, file] of files)
+    out[name] = "data:image/png;base64," + fs.readFileSync(path.join(dir, file)).toString("base64");
   fs.rmSync(dir, { recursive: true, force: true });
   return out;
 }
@@ -93,16 +103,20 @@ async function openPage(query = "") {
 }
 
 // The share of pixels whose colour is off by more than a little between two pictures (data
-// URLs), both scaled to a fifth of the view and compared in the page.
-function difference(page, a, b) {
-  return page.evaluate(async (a, b, w, h) => {
+// URLs), or between the same part of each (in view pixels), scaled to a fifth and compared in
+// the page.
+function difference(page, a, b, part = { x: 0, y: 0, ...view }) {
+  return page.evaluate(async (a, b, part) => {
+    const [w, h] = [Math.round(part.width / 5), Math.round(part.height / 5)];
     const pixels = async (url) => {
       const img = new Image();
       img.src = url;
       await img.decode();
       const c = new OffscreenCanvas(w, h);
       const g = c.getContext("2d");
-      g.drawImage(img, 0, 0, w, h);
+      // `part` is in view pixels; the picture may be of another size.
+      const [sx, sy] = [img.width / part.view.width, img.height / part.view.height];
+      g.drawImage(img, part.x * sx, part.y * sy, part.width * sx, part.height * sy, 0, 0, w, h);
       return g.getImageData(0, 0, w, h).data;
     };
     const [p, q] = [await pixels(a), await pixels(b)];
@@ -112,7 +126,7 @@ function difference(page, a, b) {
       if (d > 40) off++;
     }
     return off / (p.length / 4);
-  }, a, b, view.width / 5, view.height / 5);
+  }, a, b, { ...part, view });
 }
 
 async function canvasShot(page) {
@@ -126,33 +140,78 @@ async function canvasShot(page) {
 // Share of pixels allowed off: what animates on the screen, and the two renderers' edges.
 const closeEnough = 0.15;
 
-async function waitUntilShowing(page, reference, what, limitMs = 30_000) {
+async function waitUntilShowing(page, reference, what, limitMs = 30_000, part = undefined) {
   const end = Date.now() + limitMs;
   let d = 1;
   while (Date.now() < end) {
-    d = await difference(page, await canvasShot(page), reference);
+    d = await difference(page, await canvasShot(page), reference, part);
     if (d <= closeEnough) return d;
     await new Promise((r) => setTimeout(r, 250));
   }
   assert.fail(`${what} never showed: ${(d * 100).toFixed(1)}% of the pixels differ from the native picture`);
 }
 
-async function tapDesign(page, p) {
+const sleep = (ms) => new Promise((res) => setTimeout(res, ms));
+const frame = 1000 / 60;
+
+// Page pixels of a design point.
+async function pageSpace(page) {
   const r = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
-  const x = r.left + (p.x * r.width) / view.width;
-  const y = r.top + ((view.height - p.y) * r.height) / view.height;
+  return (x, y) => [r.left + (x * r.width) / view.width, r.top + ((view.height - y) * r.height) / view.height];
+}
+
+async function tapDesign(page, p) {
+  const [x, y] = (await pageSpace(page))(p.x, p.y);
   await page.mouse.move(x, y);
   await page.mouse.down();
-  await new Promise((res) => setTimeout(res, 80));
+  await sleep(80);
   await page.mouse.up();
 }
 
-test("the pictures compared are told apart: the title is not the level select", async () => {
+// A driver script's waits, taps and drags played as the mouse, in real time (dumps and shots
+// are the native run's business).
+async function playWithTheMouse(page, script) {
+  const to = await pageSpace(page);
+  for (const line of fs.readFileSync(script, "utf8").split("\n")) {
+    const [verb, ...rest] = line.trim().split(/\s+/);
+    const n = rest.map(Number);
+    if (verb === "wait") {
+      await sleep(n[0] * 1000);
+    } else if (verb === "tap") {
+      await page.mouse.move(...to(n[0], n[1]));
+      await page.mouse.down();
+      await sleep(frame);
+      await page.mouse.up();
+      await sleep(frame);
+    } else if (verb === "drag") {
+      const [from, end] = [to(n[0], n[1]), to(n[2], n[3])];
+      const moves = n[5] || 1;
+      await page.mouse.move(...from);
+      await page.mouse.down();
+      await sleep(frame);
+      const start = Date.now();
+      for (let i = 1; i <= moves; i++) {
+        await sleep(start + (n[4] * 1000 * i) / moves - Date.now());
+        await page.mouse.move(from[0] + ((end[0] - from[0]) * i) / moves, from[1] + ((end[1] - from[1]) * i) / moves);
+      }
+      await page.mouse.up();
+      await sleep(frame);
+    }
+  }
+}
+
+// Where the popup comes up over the station: the chef and the card.
+const popupPart = { x: 860, y: 100, width: 540, height: 668 };
+
+test("the pictures compared are told apart: the title from the level select, the popup from the dish", async () => {
   // Else a page showing either would pass for both below.
   const page = await browser.newPage();
-  const d = await difference(page, references.title, references.levels);
+  const pairs = [["title", "levels", undefined], ["popup", "dish", popupPart]];
+  for (const [a, b, part] of pairs) {
+    const d = await difference(page, references[a], references[b], part);
+    assert.ok(d > 2 * closeEnough, `${a} and ${b}: only ${(d * 100).toFixed(1)}% of the pixels differ`);
+  }
   await page.close();
-  assert.ok(d > 2 * closeEnough, `only ${(d * 100).toFixed(1)}% of the pixels differ`);
 });
 
 test("loading bar, title screen, and a tap on Play opens the level select", async () => {
@@ -163,6 +222,14 @@ test("loading bar, title screen, and a tap on Play opens the level select", asyn
   await waitUntilShowing(page, references.title, "the title screen");
   await tapDesign(page, playButton);
   await waitUntilShowing(page, references.levels, "the level select");
+  assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
+  await page.close();
+});
+
+test("level 1's station played with the mouse alone reaches the finished-dish popup", async () => {
+  const { page, lines } = await openPage();
+  await playWithTheMouse(page, levelScript);
+  await waitUntilShowing(page, references.popup, "the finished-dish popup", 15_000, popupPart);
   assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
   await page.close();
 });
