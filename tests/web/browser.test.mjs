@@ -1,6 +1,7 @@
 // The page in a real headless Chromium, served on 127.0.0.1: the loading bar fills, the title
 // screen is drawn (its pixels against the native build's own picture of it), the mouse's tap
-// on Play opens the level select, the mouse plays level 1's station through, --autoplay 1
+// on Play opens the level select, so does a finger's in a resized window that keeps the game's
+// shape, the mouse plays level 1's station through, --autoplay 1
 // plays the level to its end, and what it saved (the stored keys, the photo) is still there
 // after a reload.
 import assert from "node:assert/strict";
@@ -85,8 +86,9 @@ after(async () => {
 });
 
 // A page whose console lines are kept, and whose loading bar's values are recorded from the start.
-async function openPage(query = "") {
+async function openPage(query = "", { touch = false } = {}) {
   const page = await browser.newPage();
+  if (touch) await page.setViewport({ ...view, deviceScaleFactor: 1, hasTouch: true });
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   page.on("pageerror", (e) => lines.push(`page error: ${e.message}`));
@@ -168,6 +170,11 @@ async function tapDesign(page, p) {
   await page.mouse.up();
 }
 
+async function touchDesign(page, p) {
+  const [x, y] = (await pageSpace(page))(p.x, p.y);
+  await page.touchscreen.tap(x, y);
+}
+
 // A driver script's waits, taps and drags played as the mouse, in real time (dumps and shots
 // are the native run's business).
 async function playWithTheMouse(page, script) {
@@ -221,6 +228,24 @@ test("loading bar, title screen, and a tap on Play opens the level select", asyn
   assert.equal(bar.at(-1), 100);
   await waitUntilShowing(page, references.title, "the title screen");
   await tapDesign(page, playButton);
+  await waitUntilShowing(page, references.levels, "the level select");
+  assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
+  await page.close();
+});
+
+test("a resized window keeps the game's shape, and a finger's tap on Play opens the level select", async () => {
+  const { page, lines } = await openPage("", { touch: true });
+  await waitUntilShowing(page, references.title, "the title screen");
+  // A square window: the canvas spans its width, at the game's shape, centred, and is drawn at
+  // its full size in pixels (not stretched from a smaller one).
+  await page.setViewport({ width: 1000, height: 1000, deviceScaleFactor: 1, hasTouch: true });
+  const height = Math.floor((1000 * view.height) / view.width);
+  await page.waitForFunction((h) => document.getElementById("canvas").height === h, { timeout: 5_000 }, height);
+  const canvas = await page.$eval("#canvas", (c) => ({ ...c.getBoundingClientRect().toJSON(), pixels: [c.width, c.height] }));
+  assert.deepEqual([canvas.left, canvas.width, canvas.height, canvas.pixels], [0, 1000, height, [1000, height]]);
+  assert.ok(Math.abs(canvas.top - (1000 - height) / 2) <= 1, `top ${canvas.top}`);
+  await waitUntilShowing(page, references.title, "the title screen in the square window");
+  await touchDesign(page, playButton);
   await waitUntilShowing(page, references.levels, "the level select");
   assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
   await page.close();
