@@ -243,6 +243,7 @@ bool KeyValueStore::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    syncWritablePath();
     return true;
 }
 

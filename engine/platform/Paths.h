@@ -10,6 +10,10 @@ std::string resolveWritablePath(const std::string& dataDirFlag);
 void setWritablePath(std::string dir);
 const std::string& getWritablePath();
 bool isWritablePathUsable();
+// Call after writing in the writable folder (the store's flush, the photo): in a browser the
+// folder is a copy in memory of the page's storage, and this writes it back. Elsewhere files are
+// durable once written and synced, and it does nothing.
+void syncWritablePath();
 
 // Removes "<file>.tmp-*" beside `file`: what a replace-by-rename write leaves when it is cut
 // short (a crash, a kill). The file itself is still whole, so they are of no use.

@@ -1,17 +1,9 @@
 #include "engine/platform/Platform.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -49,24 +41,7 @@ bool Platform::openURL(const std::string& url) {
     }
     EventLog::instance().record("url", {{"url", url}});
     if (headless_) return true;
-
-    // No shell: the address is one argument of xdg-open, whatever characters it holds.
-    std::string arg = url;
-    char prog[] = "xdg-open";
-    char* argv[] = {prog, arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        log("cannot open %s: %s", url.c_str(), std::strerror(rc));
-        return false;
-    }
-    // Reap it without holding up the game.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    return launch(url);
 }
 
 }  // namespace engine

@@ -16,7 +16,13 @@ public:
     static bool isWebAddress(const std::string& url);
 
 private:
+    // Hands a checked address to the system (a browser, a new tab).
+    static bool launch(const std::string& url);
     bool headless_ = true;
 };
+
+// Worker threads this platform gives the picture decoder; 0 where threads are not to be had
+// (a browser page), and the decodes then run on the game thread between frames.
+unsigned pictureDecodeWorkers();
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/platform/Platform.h"
 #include "engine/render/PictureDecode.h"
 
 namespace engine {
@@ -82,9 +83,7 @@ PictureDecoder::PictureDecoder() {
     // SDL_image sets up its PNG support on first use, which is not safe from several threads at
     // once: do it here, on the thread that makes the decoder, before any worker runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // A few workers leave the game thread and the audio thread their cores.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned n = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
+    const unsigned n = pictureDecodeWorkers();
     for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -169,6 +168,28 @@ void PictureDecoder::finish(PictureJob& job) {
         return;
     }
     done_.wait(lock, [&] { return job.state_.load(std::memory_order_relaxed) == PictureJob::State::Done; });
+}
+
+size_t PictureDecoder::runQueued(double seconds) {
+    size_t ran = 0;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (;;) {
+        std::shared_ptr<PictureJob> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty() || paused_) break;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+            ++running_;
+        }
+        job->run();
+        complete(*job);
+        ++ran;
+        if (double(SDL_GetPerformanceCounter() - start) / double(freq) >= seconds) break;
+    }
+    return ran;
 }
 
 void PictureDecoder::setPaused(bool paused) {

@@ -1,5 +1,6 @@
 #pragma once
-// Decodes picture files on worker threads, so a scene's pictures are ready before it shows
+// Decodes picture files on worker threads (or, where the platform has none, between frames on
+// the game thread: runQueued), so a scene's pictures are ready before it shows
 // without the game thread spending its frames in PNG decoding. Nothing here touches a Texture or
 // the cache: a job carries a path in and an RGBA surface out, and only the game thread takes the
 // surface, once the job is done. Urgent jobs (a picture a scene being built asked for) go before
@@ -65,6 +66,10 @@ class PictureDecoder {
     // Returns once the job is done: runs it on the calling thread if no worker has taken it
     // yet, else waits for the worker.
     void finish(PictureJob& job);
+    // Runs queued jobs on the calling thread, most urgent first, until none is left or `seconds`
+    // are spent (one job at least, while any is queued): a platform without workers calls it
+    // between frames. Returns how many ran.
+    size_t runQueued(double seconds);
     // Jobs queued or running (tests and benches wait for it to reach 0).
     size_t outstanding() const;
     size_t workerCount() const { return workers_.size(); }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,46 +24,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Asks fontconfig for its best face for the pattern; `exactFamily` requires the family to match.
-bool matchFont(FcConfig* config, const std::string& family, bool bold, bool exactFamily,
-               TtfTextRasterizer::FontFile& out) {
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return false;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(config, pat, &res);
-    FcPatternDestroy(pat);
-    if (!m) return false;
-    bool ok = false;
-    FcChar8* file = nullptr;
-    FcChar8* fam = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file) {
-        FcPatternGetInteger(m, FC_INDEX, 0, &index);
-        FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
-        std::string matchedFamily;
-        // A face can carry several family names ("Quicksand", "Quicksand Bold").
-        for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
-            std::string f = reinterpret_cast<const char*>(fam);
-            if (i == 0) matchedFamily = f;
-            if (lower(f) == lower(family)) matchedFamily = f;
-        }
-        if (!exactFamily || lower(matchedFamily) == lower(family)) {
-            out.path = reinterpret_cast<const char*>(file);
-            out.index = index;
-            out.bold = weight >= FC_WEIGHT_BOLD;
-            out.family = matchedFamily;
-            ok = true;
-        }
-    }
-    FcPatternDestroy(m);
-    return ok;
-}
-
 }  // namespace
 
 TtfTextRasterizer::TtfTextRasterizer() {
@@ -72,20 +31,13 @@ TtfTextRasterizer::TtfTextRasterizer() {
         log("text cannot be drawn: %s", TTF_GetError());
         return;
     }
-    // An own configuration rather than the library's default one: it is freed with us, where
-    // the default one leaks a little on every run.
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) {
-        log("text cannot be drawn: fontconfig did not start");
-        return;
-    }
-    ready_ = true;
+    fonts_ = FontLocator::create();
+    ready_ = fonts_ != nullptr;
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
     for (auto& [key, f] : open_)
         if (f) TTF_CloseFont(f);
-    if (config_) FcConfigDestroy(config_);
 }
 
 TtfTextRasterizer::FontFile TtfTextRasterizer::resolve(const std::string& family, bool bold) {
@@ -94,12 +46,12 @@ TtfTextRasterizer::FontFile TtfTextRasterizer::resolve(const std::string& family
     auto it = resolved_.find(key);
     if (it != resolved_.end()) return it->second;
     FontFile f;
-    bool found = !family.empty() && matchFont(config_, family, bold, true, f);
+    bool found = !family.empty() && fonts_->find(family, bold, true, f);
     for (const char* fb : kFallbackFamilies) {
         if (found) break;
-        found = matchFont(config_, fb, bold, true, f);
+        found = fonts_->find(fb, bold, true, f);
     }
-    if (!found) found = matchFont(config_, family.empty() ? "sans-serif" : family, bold, false, f);
+    if (!found) found = fonts_->find(family.empty() ? "sans-serif" : family, bold, false, f);
     if (!found) log("no font found for \"%s\"", family.c_str());
     resolved_[key] = f;
     return f;
@@ -170,7 +122,7 @@ static TextRasterizer* gDefault = nullptr;
 
 void installDefaultTextRasterizer() {
     // Kept for the whole run (labels may be redrawn until the very end) and freed at exit:
-    // fontconfig holds memory that only destroying its configuration gives back.
+    // the font locator (fontconfig) holds memory that only destroying it gives back.
     if (!gDefault) {
         gDefault = new TtfTextRasterizer();
         std::atexit([] {

@@ -1,15 +1,16 @@
 #pragma once
-// Text with SDL2_ttf. Fonts are found by family name through fontconfig; a family that is not
-// installed falls back to a rounded bold sans (the look of the game), then to whatever
-// fontconfig finds closest.
+// Text with SDL2_ttf. Fonts are found by family name (FontLocator.h); a family that is not
+// there falls back to a rounded bold sans (the look of the game), then to whatever the locator
+// finds closest.
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/render/FontLocator.h"
 #include "engine/ui/Label.h"
 
 typedef struct _TTF_Font TTF_Font;
-typedef struct _FcConfig FcConfig;
 
 namespace engine {
 
@@ -21,12 +22,7 @@ class TtfTextRasterizer : public TextRasterizer {
     Texture* render(const std::string& text, const std::string& font, float size, bool bold,
                     Color4B color) override;
 
-    struct FontFile {
-        std::string path;
-        int index = 0;
-        bool bold = false;  // the face itself is bold (no synthetic emboldening needed)
-        std::string family;
-    };
+    using FontFile = engine::FontFile;
     // The face used for a family (exposed for tests).
     FontFile resolve(const std::string& family, bool bold);
 
@@ -34,7 +30,7 @@ class TtfTextRasterizer : public TextRasterizer {
     TTF_Font* open(const FontFile& f, int pixelSize);
     std::map<std::pair<std::string, bool>, FontFile> resolved_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
-    FcConfig* config_ = nullptr;
+    std::unique_ptr<FontLocator> fonts_;
     bool ready_ = false;
 };
 

@@ -1,12 +1,12 @@
 #include "engine/testing/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Numbers.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
 
@@ -30,10 +30,7 @@ constexpr double kMaxSeconds = 86400;
 constexpr double kMaxCoordinate = 1e6;
 
 bool number(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e && std::isfinite(out);
+    return parseDecimal(s, out) && std::isfinite(out);
 }
 
 // Parses one line; false with a message for a bad one. `has` is false for blank/comment lines.

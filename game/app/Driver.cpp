@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -15,7 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/DesktopRunner.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -53,16 +54,6 @@ public:
 private:
     int id_ = -1;
 };
-
-// Without a display server's address there is nothing to ask; asking anyway makes the windowing
-// libraries print their own complaints before ours.
-bool noDisplayAddress() {
-    auto unset = [](const char* name) {
-        const char* v = std::getenv(name);
-        return !v || !*v;
-    };
-    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
-}
 
 }  // namespace
 
@@ -159,13 +150,7 @@ int Driver::runHeadless() {
 
 int Driver::runWindowed() {
     std::string why;
-    bool available = false;
-    if (noDisplayAddress()) {
-        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    } else {
-        available = engine::desktopDisplayAvailable(&why);
-    }
-    if (!available) {
+    if (!engine::windowAvailable(&why)) {
         // Point at the headless form of what was asked for.
         const std::string instead =
             opts_.autoplay.empty() ? "brimbel --headless --script FILE" : "brimbel --headless --autoplay " + opts_.autoplay;
@@ -173,7 +158,8 @@ int Driver::runWindowed() {
                      why.empty() ? "none found" : why.c_str(), instead.c_str());
         return 1;
     }
-    VerboseLog verbose(opts_.verbose);
+    // Kept by what runs after the loop: in a browser this frame is gone by then.
+    auto verbose = std::make_shared<VerboseLog>(opts_.verbose);
     engine::setWritablePath(engine::resolveWritablePath(opts_.dataDir));
     const std::string& assets = opts_.assetsDir;
     engine::TextureCache::instance().setSearchPath(assets);
@@ -183,12 +169,15 @@ int Driver::runWindowed() {
 
     GameApp* app = brimbelNativeEntry();
     app->initGLContextAttrs();
-    PlayModes windowedPlay(opts_, *app);  // --autoplay in the window, when asked
-    engine::DesktopOptions d;
-    d.title = GameApp::kTitle;
-    d.windowSize = opts_.size;
-    d.fullscreen = opts_.fullscreen;
-    const int rc = engine::runDesktop(*app, d);
-    releaseGameApp();
-    return windowedPlay.exitCode(rc);
+    auto windowedPlay = std::make_shared<PlayModes>(opts_, *app);  // --autoplay in the window, when asked
+    engine::WindowOptions w;
+    w.title = GameApp::kTitle;
+    w.windowSize = opts_.size;
+    w.fullscreen = opts_.fullscreen;
+    // In a browser the page runs the loop and runWindow does not return: what follows the game
+    // runs from the page's frame callback once it ends, so it owns what it needs.
+    return engine::runWindow(*app, w, [windowedPlay, verbose](int rc) {
+        releaseGameApp();
+        return windowedPlay->exitCode(rc);
+    });
 }

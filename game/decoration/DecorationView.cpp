@@ -385,6 +385,7 @@ void DecorationView::capture_photo() {
         background->setVisible(true);
         plate->setVisible(true);
         photoTaken = target->savePng(path);  // logs its own line when it fails
+        if (photoTaken) engine::syncWritablePath();
     } else {
         engine::log("photo not taken: no renderer for %s", path.c_str());
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/EventLog.h"
-#include "engine/platform/DesktopRunner.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Application.h"
@@ -85,12 +85,12 @@ TEST(OutputPlatform, NoDisplayMeansOneClearLineAndExitCodeOne) {
     std::string saved = old ? old : "";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // a driver that shows nothing
     std::string why;
-    EXPECT_FALSE(engine::desktopDisplayAvailable(&why));
+    EXPECT_FALSE(engine::windowAvailable(&why));
     EXPECT_NE(why.find("dummy"), std::string::npos) << why;
 
     NeverLaunched app;
     ::testing::internal::CaptureStderr();
-    int rc = engine::runDesktop(app, {});
+    int rc = engine::runWindow(app, {});
     std::string err = ::testing::internal::GetCapturedStderr();
     if (old)
         ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);

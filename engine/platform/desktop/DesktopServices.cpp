@@ -1,0 +1,47 @@
+// The desktop's side of the platform services: store pages through xdg-open, files durable as
+// written, decode workers on the spare cores.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+
+extern char** environ;
+
+namespace engine {
+
+bool Platform::launch(const std::string& url) {
+    // No shell: the address is one argument of xdg-open, whatever characters it holds.
+    std::string arg = url;
+    char prog[] = "xdg-open";
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log("cannot open %s: %s", url.c_str(), std::strerror(rc));
+        return false;
+    }
+    // Reap it without holding up the game.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+unsigned pictureDecodeWorkers() {
+    // A few workers leave the game thread and the audio thread their cores.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
+}
+
+void syncWritablePath() {}
+
+}  // namespace engine
