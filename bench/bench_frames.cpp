@@ -73,7 +73,7 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
 
     std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.update > b.update; });
     std::printf("%s: slowest updates\n", drawn ? "drawn" : "headless");
-    for (size_t i = 0; i < std::min<size_t>(5, frames.size()); ++i)
+    for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
         std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s\n", frames[i].update * 1e3,
                     frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time);
 }
