@@ -43,7 +43,7 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
         o.softwareRenderer = drawn;
         HeadlessGame game(o);
         engine::Director& director = engine::Director::instance();
-        director.setHoldForPictures(drawn);
+        director.setRealTime(drawn);
         AutoPlayer player(AutoPlayer::levelsFor("all", nullptr));
         game.setAfterFrame([&] {
             const auto& t = director.lastFrameTimes();

@@ -114,8 +114,8 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     }
     director.setFrameSize(drawableSize(window));
     director.setRenderer(renderer.get());
-    // Real time: a scene change waits for its pictures rather than stalling a frame on them.
-    director.setHoldForPictures(true);
+    // Real time: a frame never stalls on the picture workers (scene changes, the photo).
+    director.setRealTime(true);
     Platform::instance().setHeadless(false);
     installDefaultTextRasterizer();
     AudioEngine::instance().setBackend(SdlMixerBackend::create());

@@ -171,7 +171,7 @@ void Director::mainLoop(float dt) {
     // Past this, a change goes ahead and whatever is still decoding is finished as it is drawn.
     constexpr float kLongestHold = 2.0f;
     auto mustHold = [&] {
-        return next_ && holdForPictures_ && held_ < kLongestHold && !incomingPicturesReady();
+        return next_ && realTime_ && held_ < kLongestHold && !incomingPicturesReady();
     };
     impl_->dispatcher.setBlocked(isTransitionRunning() || mustHold());
     impl_->dispatcher.deliverQueued();
@@ -272,7 +272,7 @@ void Director::reset() {
     impl_->scheduler.clear();
     animating_ = true;
     ending_ = false;
-    holdForPictures_ = false;
+    realTime_ = false;
     holding_ = false;
     held_ = 0;
     sceneChanged_ = false;

@@ -181,7 +181,7 @@ struct SceneChange : PictureWorkers {
 
 TEST_F(SceneChange, ARealTimeChangeWaitsForItsPicturesWithTheOldSceneRunning) {
     Director& d = Director::instance();
-    d.setHoldForPictures(true);
+    d.setRealTime(true);
     decoder.setPaused(true);
     Scene* next = incoming();
     d.replaceScene(next);
@@ -210,7 +210,7 @@ TEST_F(SceneChange, TheFixedStepHarnessChangesAtOnceWhateverIsStillDecoding) {
 
 TEST_F(SceneChange, AHoldEndsAfterTwoSecondsEvenIfAPictureNeverCame) {
     Director& d = Director::instance();
-    d.setHoldForPictures(true);
+    d.setRealTime(true);
     decoder.setPaused(true);
     Scene* next = incoming();
     d.replaceScene(next);
