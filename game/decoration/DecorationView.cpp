@@ -100,6 +100,7 @@ std::vector<std::string> DecorationView::pictures(int number) {
     const DecorationDish& d = decorationDish(number);
     std::vector<std::string> files = {kBackground, kPanel, kPlate, kDone, kCategoryLine};
     for (const std::string& f : PopupEntry::swappedInPictures()) files.push_back(f);
+    Hand_Indication::addPictures(files);
     for (const auto& pic : d.base)
         if (pic.file) files.emplace_back(pic.file);
     if (d.top.file) files.emplace_back(d.top.file);
