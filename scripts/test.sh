@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer and runs every test; then
-# builds with ThreadSanitizer and runs the threaded tests (CTest label "tsan") under it; then
-# builds the optimised `default` build, the one scripts/play.sh makes and players run, and runs
+# builds the threaded test programs with ThreadSanitizer and runs their tests (CTest label "tsan");
+# then builds the optimised `default` build, the one scripts/play.sh makes and players run, and runs
 # every test again on it (speed and memory layout differ there from the sanitizer builds); then
 # fuzzes the file and script readers for a bounded time.
 set -euo pipefail

@@ -1,10 +1,12 @@
 #include "autoplay/Monkey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "autoplay/FrameWatch.h"
 #include "autoplay/SceneProbe.h"
+#include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
@@ -52,7 +54,7 @@ const char* Monkey::name(Kind k) {
 
 Monkey::Kind Monkey::pick() {
     // Mostly fingers; keys, trips to the background and pauses now and then.
-    const int r = std::uniform_int_distribution<int>(0, 99)(rng_);
+    const int r = engine::uniformInt(rng_, 0, 99);
     if (r < 40) return Kind::Tap;
     if (r < 70) return Kind::Drag;
     if (r < 80) return Kind::LongPress;
@@ -70,20 +72,21 @@ Vec2 Monkey::point(bool nearThings) {
                                                                                  : SceneProbe::isShown(n);
         });
         if (!shown.empty()) {
-            engine::Node* n = shown[std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng_)];
-            std::uniform_real_distribution<float> jitter(-25, 25);
-            Vec2 c = SceneProbe::centre(n) + Vec2{jitter(rng_), jitter(rng_)};
+            engine::Node* n = shown[size_t(engine::uniformInt(rng_, 0, int(shown.size()) - 1))];
+            const float jx = engine::uniformFloat(rng_, -25, 25);
+            const float jy = engine::uniformFloat(rng_, -25, 25);
+            Vec2 c = SceneProbe::centre(n) + Vec2{jx, jy};
             return {std::clamp(c.x, 0.0f, win.width), std::clamp(c.y, 0.0f, win.height)};
         }
     }
-    return {std::uniform_real_distribution<float>(0, win.width)(rng_),
-            std::uniform_real_distribution<float>(0, win.height)(rng_)};
+    const float x = engine::uniformFloat(rng_, 0, win.width);
+    return {x, engine::uniformFloat(rng_, 0, win.height)};
 }
 
 void Monkey::play(Kind k) {
     engine::Harness& h = harness_();
-    auto coin = [&] { return std::uniform_int_distribution<int>(0, 1)(rng_) == 1; };
-    auto frames = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    auto coin = [&] { return engine::uniformInt(rng_, 0, 1) == 1; };
+    auto frames = [&](int lo, int hi) { return engine::uniformInt(rng_, lo, hi); };
     switch (k) {
         case Kind::Tap:
             h.tap(point(coin()));
@@ -94,10 +97,11 @@ void Monkey::play(Kind k) {
             if (coin()) {
                 to = point(true);
             } else {
-                std::uniform_real_distribution<float> len(10, 900), dir(-1, 1);
-                Vec2 d{dir(rng_), dir(rng_)};
-                const float l = std::max(0.01f, std::hypot(d.x, d.y));
-                to = from + d * (len(rng_) / l);
+                const float dx = engine::uniformFloat(rng_, -1, 1);
+                const float dy = engine::uniformFloat(rng_, -1, 1);
+                // sqrt, not hypot: IEEE rounds it the same on every C library.
+                const float l = std::max(0.01f, std::sqrt(dx * dx + dy * dy));
+                to = from + Vec2{dx, dy} * (engine::uniformFloat(rng_, 10, 900) / l);
             }
             const int n = frames(2, 90);
             h.drag(from, to, n * double(engine::Harness::kStep), n);
