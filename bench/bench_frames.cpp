@@ -5,8 +5,8 @@
 //   build/<dir>/bench/bench_frames --benchmark_counters_tabular=true
 //
 // /0 runs as `brimbel --headless --autoplay all` does (no frames drawn, no waiting for pictures);
-// /1 draws every frame with the software renderer, and scene changes wait for their pictures as
-// in a window. The slowest updates are printed with their scene and game time. Goal: no update
+// /1 draws every frame with the software renderer and runs in real time as a window does (scene
+// changes wait for their pictures, the photo is written behind the frames). The slowest updates are printed with their scene and game time. Goal: no update
 // over 16.7 ms.
 #include <benchmark/benchmark.h>
 
