@@ -198,6 +198,9 @@ void Director::mainLoop(float dt) {
         sceneChanged_ = false;
         if (!impl_->transition && running_) pictures.releaseBehind(running_->pictures());
     }
+    // A scene's worth of large pictures freed at once costs a frame; a little each frame does not.
+    constexpr double kFreeingBudget = 0.002;
+    pictures.freeLeaving(kFreeingBudget);
     const Clock::time_point end = Clock::now();
     frameTimes_.update = std::chrono::duration<double>((drawn - start) + (end - afterDraw)).count();
     frameTimes_.draw = std::chrono::duration<double>(afterDraw - drawn).count();

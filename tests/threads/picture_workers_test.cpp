@@ -122,10 +122,17 @@ TEST_F(PictureWorkers, ReleasingBehindKeepsWhatIsShownListedOrJustAskedAhead) {
     EXPECT_EQ(cache.getIfLoaded("p1.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p2.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p3.png"), nullptr);
+    EXPECT_EQ(cache.leaving(), 1u);
     // Asked ahead is kept through one release only.
     cache.releaseBehind({});
     EXPECT_EQ(cache.getIfLoaded("p3.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p0.png"), nullptr);
+    // What leaves is freed over the next frames, never less than one a frame.
+    EXPECT_EQ(cache.leaving(), 3u);
+    cache.freeLeaving(0);
+    EXPECT_EQ(cache.leaving(), 2u);
+    h->step();  // a frame's budget is plenty for small pictures
+    EXPECT_EQ(cache.leaving(), 0u);
     shown->release();
 }
 
