@@ -5,8 +5,8 @@
 //   build/<dir>/bench/bench_frames --benchmark_counters_tabular=true
 //
 // /0 runs as `brimbel --headless --autoplay all` does (no frames drawn, no waiting for pictures);
-// /1 draws every frame with the software renderer, and scene changes wait for their pictures as
-// in a window. The slowest updates are printed with their scene and game time. Goal: no update
+// /1 draws every frame with the software renderer and runs in real time as a window does (scene
+// changes wait for their pictures, the photo is written behind the frames). The slowest updates are printed with their scene and game time. Goal: no update
 // over 16.7 ms.
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
         o.softwareRenderer = drawn;
         HeadlessGame game(o);
         engine::Director& director = engine::Director::instance();
-        director.setHoldForPictures(drawn);
+        director.setRealTime(drawn);
         AutoPlayer player(AutoPlayer::levelsFor("all", nullptr));
         game.setAfterFrame([&] {
             const auto& t = director.lastFrameTimes();
@@ -73,7 +73,7 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
 
     std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.update > b.update; });
     std::printf("%s: slowest updates\n", drawn ? "drawn" : "headless");
-    for (size_t i = 0; i < std::min<size_t>(5, frames.size()); ++i)
+    for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
         std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s\n", frames[i].update * 1e3,
                     frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time);
 }

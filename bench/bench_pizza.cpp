@@ -12,6 +12,7 @@ using namespace station_bench;
 
 BENCHMARK_TEMPLATE(DecodePicturesAlone, PizzaView, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(CreateSceneCold, PizzaView, 4)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_TEMPLATE(CreateSceneColdOnWorkers, PizzaView, 4)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_TEMPLATE(CreateSceneWarm, PizzaView, 4)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

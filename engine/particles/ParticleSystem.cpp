@@ -200,13 +200,38 @@ std::string readFile(const std::string& path, std::string* error) {
     return data;
 }
 
+std::string pathOf(const std::string& file) {
+    const std::string& search = TextureCache::instance().searchPath();
+    if (file.empty() || file[0] == '/') return file;
+    return (search.empty() ? std::string() : search + "/") + file;
+}
+
+// A name init() takes from the assets folder through the cache.
+bool inAssets(const std::string& textureName) {
+    const std::string& search = TextureCache::instance().searchPath();
+    return !textureName.empty() && textureName.find("..") == std::string::npos &&
+           fileExists((search.empty() ? std::string() : search + "/") + textureName);
+}
+
 }  // namespace
+
+std::string ParticleSystem::pictureOf(const std::string& plistFile) {
+    std::string problem;
+    const std::string data = readFile(pathOf(plistFile), &problem);
+    if (!problem.empty()) return {};
+    plist_t root = parsePlist(data, kPlistLimits, &problem);
+    std::string name;
+    if (problem.empty() && plist_get_node_type(root) == PLIST_DICT) {
+        plist_t n = plist_dict_get_item(root, "textureFileName");
+        if (n && plist_get_node_type(n) == PLIST_STRING) name = plist_get_string_ptr(n, nullptr);
+    }
+    if (root) plist_free(root);
+    return inAssets(name) ? name : std::string();
+}
 
 bool ParticleSystem::init() {
     // Whatever is wrong with the file, the node exists and simply emits nothing.
-    const std::string& search = TextureCache::instance().searchPath();
-    std::string path = file_;
-    if (!path.empty() && path[0] != '/') path = (search.empty() ? std::string() : search + "/") + file_;
+    const std::string path = pathOf(file_);
 
     std::string problem;
     std::string data = readFile(path, &problem);
@@ -308,8 +333,7 @@ bool ParticleSystem::init() {
             // The picture: beside the assets, else beside the particle file, else the embedded
             // data, else the cache's visible placeholder for the missing name.
             std::string besidePlist = dirOf(path) + textureName;
-            if (!textureName.empty() && textureName.find("..") == std::string::npos &&
-                fileExists((search.empty() ? std::string() : search + "/") + textureName)) {
+            if (inAssets(textureName)) {
                 c.texture = TextureCache::instance().addImage(textureName);
                 c.texture->retain();
             } else if (!textureName.empty() && textureName.find("..") == std::string::npos &&

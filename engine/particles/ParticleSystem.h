@@ -19,6 +19,11 @@ public:
     static constexpr float kMaxEmissionRate = 10000;
 
     static ParticleSystem* create(const std::string& plistFile);
+    // The picture an emitter made from `plistFile` takes from the texture cache: its
+    // "textureFileName" when that is a file in the assets folder, else empty (a broken file, or
+    // a picture beside the file or embedded in it, which the cache never holds). For a scene's
+    // list of pictures to decode ahead.
+    static std::string pictureOf(const std::string& plistFile);
     const char* engineType() const override { return "ParticleSystem"; }
     const std::string& getFileName() const { return file_; }
 

@@ -84,8 +84,8 @@ bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags) {
     }
     director.setFrameSize(drawableSize(window_));
     director.setRenderer(renderer_.get());
-    // Real time: a scene change waits for its pictures rather than stalling a frame on them.
-    director.setHoldForPictures(true);
+    // Real time: a frame never stalls on the picture workers (scene changes, the photo).
+    director.setRealTime(true);
     Platform::instance().setHeadless(false);
     installDefaultTextRasterizer();
     AudioEngine::instance().setBackend(SdlMixerBackend::create());

@@ -18,6 +18,10 @@ class NullTarget : public RenderTarget {
         log("cannot write %s: the null renderer keeps no pixels", path.c_str());
         return false;
     }
+    std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const override {
+        savePng(path);
+        return nullptr;
+    }
 
   private:
     int w_, h_;

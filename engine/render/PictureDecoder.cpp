@@ -11,6 +11,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/render/PictureDecode.h"
+#include "engine/render/SdlRenderTarget.h"
 
 namespace engine {
 
@@ -62,7 +63,16 @@ SDL_Surface* PictureJob::takeSurface() {
 }
 
 void PictureJob::run() {
-    surface_ = decodePictureFile(path_, error_);
+    surface_ = decodePictureFile(path(), error_);
+}
+
+PngWriteJob::PngWriteJob(std::string path, std::vector<uint8_t> rgba, int width, int height)
+    : PictureJob(std::move(path)), rgba_(std::move(rgba)), width_(width), height_(height) {}
+
+void PngWriteJob::run() {
+    ok_ = writeRgbaPngFile(path(), rgba_.data(), width_, height_, error_);
+    // The pixels are written: they need not wait for the game thread to drop the job.
+    rgba_ = {};
 }
 
 // ---- the workers ----
@@ -99,15 +109,23 @@ PictureDecoder::~PictureDecoder() {
 
 std::shared_ptr<PictureJob> PictureDecoder::submit(std::string path, bool urgent) {
     auto job = std::make_shared<PictureJob>(std::move(path));
+    enqueue(job, urgent);
+    return job;
+}
+
+void PictureDecoder::submit(std::shared_ptr<PictureJob> job) {
+    enqueue(std::move(job), true);
+}
+
+void PictureDecoder::enqueue(std::shared_ptr<PictureJob> job, bool urgent) {
     {
         std::lock_guard lock(mutex_);
         if (urgent)
-            queue_.push_front(job);
+            queue_.push_front(std::move(job));
         else
-            queue_.push_back(job);
+            queue_.push_back(std::move(job));
     }
     wake_.notify_one();
-    return job;
 }
 
 void PictureDecoder::hurry(const std::shared_ptr<PictureJob>& job) {

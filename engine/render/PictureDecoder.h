@@ -4,8 +4,10 @@
 // without the game thread spending its frames in PNG decoding. Nothing here touches a Texture or
 // the cache: a job carries a path in and an RGBA surface out, and only the game thread takes the
 // surface, once the job is done. Urgent jobs (a picture a scene being built asked for) go before
-// the ones asked ahead of time.
+// the ones asked ahead of time. The same workers write the dish photo (PngWriteJob), so its
+// compression never holds up a frame either.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -29,7 +31,7 @@ bool readPngSize(const std::string& path, int& width, int& height);
 class PictureJob {
   public:
     explicit PictureJob(std::string path) : path_(std::move(path)) {}
-    ~PictureJob();
+    virtual ~PictureJob();
     PictureJob(const PictureJob&) = delete;
     PictureJob& operator=(const PictureJob&) = delete;
 
@@ -39,16 +41,35 @@ class PictureJob {
     SDL_Surface* takeSurface();
     const std::string& error() const { return error_; }
 
+  protected:
+    // Runs on a worker (or on the thread that finishes the job): decodes path().
+    virtual void run();
+    // Written by whoever runs the job before it is done, read only after.
+    std::string error_;
+
   private:
     friend class PictureDecoder;
     enum class State { Queued, Running, Done };
-    void run();
 
     const std::string path_;
     std::atomic<State> state_{State::Queued};
-    // Written by whoever runs the job before state_ becomes Done, read only after.
-    SDL_Surface* surface_ = nullptr;
-    std::string error_;
+    SDL_Surface* surface_ = nullptr;  // as error_
+};
+
+// RGBA pixels (rows top to bottom) written to path() as PNG, the way writeRgbaPng writes them
+// (a temporary file renamed into place). Once done, ok() says whether the file is in place and
+// error() holds the line to log when it is not; nothing is logged from the worker.
+class PngWriteJob : public PictureJob {
+  public:
+    PngWriteJob(std::string path, std::vector<uint8_t> rgba, int width, int height);
+    bool ok() const { return ok_; }
+
+  private:
+    void run() override;
+
+    std::vector<uint8_t> rgba_;
+    int width_, height_;
+    bool ok_ = false;  // as error_
 };
 
 class PictureDecoder {
@@ -58,7 +79,10 @@ class PictureDecoder {
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
+    // A decode of `path`.
     std::shared_ptr<PictureJob> submit(std::string path, bool urgent);
+    // Any job (a PngWriteJob), at the front of the queue like an urgent decode.
+    void submit(std::shared_ptr<PictureJob> job);
     // Moves a queued job to the front (a picture asked ahead is now wanted by a scene).
     void hurry(const std::shared_ptr<PictureJob>& job);
     // Drops a job nobody wants any more, if no worker has started it.
@@ -79,6 +103,7 @@ class PictureDecoder {
 
   private:
     PictureDecoder();
+    void enqueue(std::shared_ptr<PictureJob> job, bool urgent);
     void work();
     void complete(PictureJob& job);
 

@@ -11,4 +11,10 @@ class Texture;
 // line when the file is missing or not a picture. No placeholder: callers show nothing instead.
 Texture* loadPictureFile(const std::string& path);
 
+// Starts decoding the file as it is now on the picture workers (through the same checked
+// loader), so the next loadPictureFile of the path takes the pixels from there, waiting for them
+// if they are not in yet. One file is asked ahead at a time; a file changed since it was asked
+// for is decoded afresh.
+void preloadPictureFile(const std::string& path);
+
 }  // namespace engine

@@ -32,6 +32,7 @@ struct Quad {
     }
 };
 
+class PngWriteJob;
 class RenderTarget;
 
 class Renderer {
@@ -72,6 +73,11 @@ class RenderTarget {
     virtual Color4B pixelAt(int x, int y) const = 0;  // y down
     // PNG with alpha; false (and one log line) on failure.
     virtual bool savePng(const std::string& path) const = 0;
+    // The same PNG compressed and written on a picture worker from a copy of the pixels, so the
+    // target may go at once: the job (a PngWriteJob) says when the file is in place, or why it
+    // is not, and logs nothing. nullptr (and the one line savePng would log) when there is
+    // nothing to write.
+    virtual std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -44,31 +45,46 @@ bool SdlRenderTarget::savePng(const std::string& path) const {
     return writeRgbaPng(path, pixels_.data(), width_, height_);
 }
 
-bool writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
-    if (width <= 0 || height <= 0) {
-        log("cannot save %s: empty picture", path.c_str());
-        return false;
+std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& path) const {
+    if (!texture_) {
+        log("cannot save %s: the off-screen target could not be made", path.c_str());
+        return nullptr;
     }
+    auto job = std::make_shared<PngWriteJob>(path, pixels_, width_, height_);
+    PictureDecoder::instance().submit(job);
+    return job;
+}
+
+bool writeRgbaPngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& failure) {
+    auto fail = [&](const std::string& why) {
+        failure = "cannot save " + path + ": " + why;
+        return false;
+    };
+    if (width <= 0 || height <= 0) return fail("empty picture");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log("cannot save %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!s) return fail(SDL_GetError());
     std::string tmp = path + ".tmp-" + std::to_string(getpid());
     int rc = IMG_SavePNG(s, tmp.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
-        log("cannot save %s: %s", path.c_str(), IMG_GetError());
+        const std::string why = IMG_GetError();
         std::remove(tmp.c_str());
-        return false;
+        return fail(why);
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("cannot save %s: %s", path.c_str(), std::strerror(errno));
+        const std::string why = std::strerror(errno);
         std::remove(tmp.c_str());
-        return false;
+        return fail(why);
     }
     return true;
+}
+
+bool writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    std::string failure;
+    if (writeRgbaPngFile(path, rgba, width, height, failure)) return true;
+    log("%s", failure.c_str());
+    return false;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // An off-screen picture drawn by SdlRenderer. Its pixels are read back when drawing into it
 // ends, so pixelAt() and savePng() need no renderer afterwards.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -21,6 +23,7 @@ class SdlRenderTarget : public RenderTarget {
     int height() const override { return height_; }
     Color4B pixelAt(int x, int y) const override;
     bool savePng(const std::string& path) const override;
+    std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const override;
 
     SDL_Texture* texture() const { return texture_; }
     // RGBA bytes, rows top to bottom.
@@ -38,5 +41,7 @@ class SdlRenderTarget : public RenderTarget {
 // Writes RGBA bytes (rows top to bottom) as PNG with alpha, through a temporary file renamed
 // into place so a reader never sees half a picture. False and one log line on failure.
 bool writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height);
+// The same without logging, safe on any thread: on failure `failure` is the line to log.
+bool writeRgbaPngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& failure);
 
 }  // namespace engine

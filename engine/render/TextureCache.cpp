@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -154,7 +156,18 @@ void TextureCache::releaseBehind(const std::vector<std::string>& keep) {
     }
     for (Texture* t : unused) {
         forgetPending(t);
-        t->release();
+        leaving_.push_back(t);
+    }
+}
+
+void TextureCache::freeLeaving(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+    while (!leaving_.empty()) {
+        leaving_.back()->release();
+        leaving_.pop_back();
+        if (Clock::now() >= until) break;
     }
 }
 
@@ -166,6 +179,7 @@ void TextureCache::removeAllTextures() {
     keepOnce_.clear();
     pending_.clear();
     for (auto& [name, tex] : old) tex->release();
+    for (Texture* t : std::exchange(leaving_, {})) t->release();
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -36,8 +36,13 @@ public:
     // Every picture asked for by name so far (and each of `fileNames`) is decoded.
     bool ready(const std::vector<std::string>& fileNames = {}) const;
     // After a scene change: drops the pictures nothing shows, except `keep` (the running scene's
-    // own list) and those preloaded since the last release.
+    // own list) and those preloaded since the last release. They leave the cache at once; their
+    // memory goes back a little each frame (freeLeaving), as freeing a scene's worth of large
+    // pictures in one frame would stall it.
     void releaseBehind(const std::vector<std::string>& keep);
+    // Game thread, once a frame: frees dropped pictures for about `budgetSeconds` (one at least).
+    void freeLeaving(double budgetSeconds);
+    size_t leaving() const { return leaving_.size(); }
     // Off: pictures are decoded on the spot, on the calling thread.
     void setDecodeOnWorkers(bool on) { workers_ = on; }
     // Names addImage had to start decoding because nothing asked for them ahead, in order, since
@@ -58,6 +63,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<PictureJob>> ahead_;
     std::unordered_set<std::string> keepOnce_;  // preloaded since the last release
     std::vector<Texture*> pending_;             // in the cache, pixels still on a worker
+    std::vector<Texture*> leaving_;             // dropped from the cache, not yet freed
     std::vector<std::string> unplanned_;
     bool workers_ = true;
 };

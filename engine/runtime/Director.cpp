@@ -171,7 +171,7 @@ void Director::mainLoop(float dt) {
     // Past this, a change goes ahead and whatever is still decoding is finished as it is drawn.
     constexpr float kLongestHold = 2.0f;
     auto mustHold = [&] {
-        return next_ && holdForPictures_ && held_ < kLongestHold && !incomingPicturesReady();
+        return next_ && realTime_ && held_ < kLongestHold && !incomingPicturesReady();
     };
     impl_->dispatcher.setBlocked(isTransitionRunning() || mustHold());
     impl_->dispatcher.deliverQueued();
@@ -198,6 +198,9 @@ void Director::mainLoop(float dt) {
         sceneChanged_ = false;
         if (!impl_->transition && running_) pictures.releaseBehind(running_->pictures());
     }
+    // A scene's worth of large pictures freed at once costs a frame; a little each frame does not.
+    constexpr double kFreeingBudget = 0.002;
+    pictures.freeLeaving(kFreeingBudget);
     const Clock::time_point end = Clock::now();
     frameTimes_.update = std::chrono::duration<double>((drawn - start) + (end - afterDraw)).count();
     frameTimes_.draw = std::chrono::duration<double>(afterDraw - drawn).count();
@@ -272,7 +275,7 @@ void Director::reset() {
     impl_->scheduler.clear();
     animating_ = true;
     ending_ = false;
-    holdForPictures_ = false;
+    realTime_ = false;
     holding_ = false;
     held_ = 0;
     sceneChanged_ = false;

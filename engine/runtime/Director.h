@@ -29,11 +29,14 @@ public:
     void replaceScene(Transition* t);  // a transition carrying the new scene
     Scene* getRunningScene() const { return running_; }
     bool isTransitionRunning() const;
-    // Real-time runs hold a scene change until the pictures of the scene coming in are decoded:
-    // the old scene keeps running and drawing (its touches blocked, as in a transition) instead
-    // of one frame stalling on the decoding. The fixed-step harness does not hold, so game time
-    // does not depend on the machine; a picture still decoding when drawn is finished then.
-    void setHoldForPictures(bool on) { holdForPictures_ = on; }
+    // Real-time runs (a window) never let a frame wait on the picture workers: a scene change is
+    // held until the pictures of the scene coming in are decoded (the old scene keeps running
+    // and drawing, its touches blocked, as in a transition), and work handed to the workers
+    // (the dish photo) is taken back on a later frame. The fixed-step harness does neither, so
+    // game time and what happens when do not depend on the machine: a picture still decoding
+    // when drawn is finished then, handed-off work is waited for where it was handed off.
+    void setRealTime(bool on) { realTime_ = on; }
+    bool isRealTime() const { return realTime_; }
     bool isHoldingForPictures() const { return holding_; }
 
     // --- frame loop ---
@@ -101,7 +104,7 @@ private:
     Renderer* renderer_ = nullptr;
     bool animating_ = true;
     bool ending_ = false;
-    bool holdForPictures_ = false;
+    bool realTime_ = false;
     bool holding_ = false;
     float held_ = 0;            // seconds the pending change has waited for its pictures
     bool sceneChanged_ = false;  // a change finished this frame: release what it left behind

@@ -105,10 +105,16 @@ void Hand_Indication::TapEffect(engine::Vec2 position, float delay, float scale,
     }));
 }
 
+void Hand_Indication::addPictures(std::vector<std::string>& out) {
+    for (const char* file : {kToolBurst, kFinaleBurst})
+        if (std::string picture = engine::ParticleSystem::pictureOf(file); !picture.empty())
+            out.push_back(std::move(picture));
+}
+
 void Hand_Indication::Particle(engine::Vec2 position, float delay, bool finale) {
     using namespace engine;
     ParticleSystem* emitter =
-        ParticleSystem::create(finale ? "Full_Phase_Complete_Particle.plist" : "toolComplete.plist");
+        ParticleSystem::create(finale ? kFinaleBurst : kToolBurst);
     emitter->setScale(1.0f);
     emitter->setPosition(position);
     addChild(emitter);

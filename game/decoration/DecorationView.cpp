@@ -11,6 +11,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -98,6 +100,7 @@ std::vector<std::string> DecorationView::pictures(int number) {
     const DecorationDish& d = decorationDish(number);
     std::vector<std::string> files = {kBackground, kPanel, kPlate, kDone, kCategoryLine};
     for (const std::string& f : PopupEntry::swappedInPictures()) files.push_back(f);
+    Hand_Indication::addPictures(files);
     for (const auto& pic : d.base)
         if (pic.file) files.emplace_back(pic.file);
     if (d.top.file) files.emplace_back(d.top.file);
@@ -355,6 +358,8 @@ void DecorationView::pressDone() {
 }
 
 void DecorationView::showFinalPopup() {
+    // A write slower than the popup's second (a busy disk) is waited for: the card shows it.
+    finishPhoto();
     PopupType = 4;
     auto* popup = PopupEntry::create();
     // A photo that failed to save must not be replaced by whatever file has that name.
@@ -368,6 +373,7 @@ void DecorationView::showFinalPopup() {
 }
 
 void DecorationView::capture_photo() {
+    finishPhoto();  // one write of the file at a time
     photoTaken = false;
 
     const std::string path = photoPath();
@@ -376,6 +382,7 @@ void DecorationView::capture_photo() {
     std::unique_ptr<engine::RenderTarget> target =
         renderer ? renderer->createTarget(int(design.width), int(design.height)) : nullptr;
 
+    // Drawing needs the game thread; compressing and writing the PNG go to a picture worker.
     if (target) {
         background->setVisible(false);
         plate->setVisible(false);
@@ -384,18 +391,53 @@ void DecorationView::capture_photo() {
         renderer->endTarget(*target);
         background->setVisible(true);
         plate->setVisible(true);
-        photoTaken = target->savePng(path);  // logs its own line when it fails
-        if (photoTaken) engine::syncWritablePath();
+        photoWrite_ = target->savePngBehind(path);  // logs its own line when it cannot start
     } else {
         engine::log("photo not taken: no renderer for %s", path.c_str());
     }
     dishLayer->setVisible(false);
 
+    if (photoWrite_ && engine::Director::instance().isRealTime()) {
+        // A window's frames go on; the write is looked for once a frame.
+        schedule(
+            [this](float) {
+                if (photoWrite_->done()) photoWritten();
+            },
+            0, kPhotoTimer);
+        return;
+    }
+    // The fixed-step harness waits here, so the photo's line lands where it always has.
+    if (photoWrite_) engine::PictureDecoder::instance().finish(*photoWrite_);
+    photoWritten();
+}
+
+void DecorationView::finishPhoto() {
+    if (!photoWrite_) return;
+    engine::PictureDecoder::instance().finish(*photoWrite_);
+    photoWritten();
+}
+
+void DecorationView::photoWritten() {
+    unschedule(kPhotoTimer);
+    const std::shared_ptr<engine::PngWriteJob> job = std::move(photoWrite_);
+    const std::string path = photoPath();
+    photoTaken = job && job->ok();
     if (photoTaken) {
         engine::log("%s", path.c_str());
+        // The last popup shows it: decoded on the workers meanwhile.
+        engine::preloadPictureFile(path);
     } else {
+        if (job) engine::log("%s", job->error().c_str());
         // An older photo left in the folder belongs to another dish; never show it for this one.
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
+    // Where the data folder is mirrored (a browser's storage), the photo or its removal goes too.
+    engine::syncWritablePath();
+}
+
+void DecorationView::onExit() {
+    // Leaving with the photo still being written: its line and its file are settled first.
+    finishPhoto();
+    Layer::onExit();
 }

@@ -3,6 +3,7 @@
 // the left, their items on the right. Every category used shows Done, which photographs the dish
 // into "HomeScreen.png" and leads through the last popup to the level-complete panel.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ScrollView;
 class Sprite;
 class Touch;
 class Event;
+class PngWriteJob;
 }  // namespace engine
 
 class DecorationView : public engine::Layer {
@@ -33,8 +35,11 @@ class DecorationView : public engine::Layer {
     void OnButtonClick(engine::Button* sender);
     // Item button j (its tag) of the category whose list holds it pressed.
     void OnButtonClickThumb(engine::Button* sender);
-    // Renders the dish layer alone into "HomeScreen.png" in the writable folder.
+    // Renders the dish layer alone into "HomeScreen.png" in the writable folder. The PNG is
+    // compressed and written on a picture worker; a window's frame does not wait for it (its
+    // line and photoTaken come on a later frame), the fixed-step harness does.
     void capture_photo();
+    void onExit() override;
     void Tap_Sound();
 
     // Full path of the photo in the writable folder.
@@ -60,9 +65,15 @@ class DecorationView : public engine::Layer {
     int currentCategory = 1;
     std::array<bool, kMaxCategories> used{};
     int endedTouches = 0;
-    bool photoTaken = false;  // the last capture_photo wrote the file
+    bool photoTaken = false;  // the last photo's file is in place (once its write is done)
 
   private:
+    static constexpr const char* kPhotoTimer = "photo";
+
+    // The write of the photo is done: its line, photoTaken, and the popup's decode started.
+    void photoWritten();
+    // Waits for a photo still being written, then as photoWritten.
+    void finishPhoto();
     void buildDish();
     void buildCategoryList();
     void buildItemLists();
@@ -78,4 +89,6 @@ class DecorationView : public engine::Layer {
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    std::shared_ptr<engine::PngWriteJob> photoWrite_;  // being written, until photoWritten
 };

@@ -29,9 +29,9 @@ constexpr std::array<PictureList, StationRegistry::kLevels> kStationPictures = {
     &BurgerView::pictures,   // 1
     &DonutView::pictures,    // 2
     &PastaView::pictures,    // 3
-    nullptr,                 // 4
+    &PizzaView::pictures,    // 4
     &PanCakeView::pictures,  // 5
-    nullptr,                 // 6
+    &IceCreamView::pictures, // 6
     &PopcornView::pictures,  // 7
 };
 

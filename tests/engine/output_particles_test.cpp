@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "output_support.h"
 
 using engine::ParticleSystem;
@@ -278,6 +279,38 @@ TEST(OutputParticles, MalformedFilesLogOnceAndEmitNothing) {
         EXPECT_FALSE(e.ps->isValid());
         EXPECT_EQ(logs.lines.size(), 1u);
     }
+}
+
+// A scene lists the picture a particle file draws with only when the cache would load it: a
+// name in the assets folder; nothing for a broken file or a picture found elsewhere.
+TEST(OutputParticles, PictureOfNamesOnlyWhatTheCacheWouldLoad) {
+    TempDir dir;
+    {
+        std::ifstream in(kData + "dot.png", std::ios::binary);
+        std::ofstream(dir.file("dot.png"), std::ios::binary) << in.rdbuf();
+    }
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const std::string searched = cache.searchPath();
+    cache.setSearchPath(dir.path());
+    const struct {
+        const char* name;
+        std::string content;
+        const char* picture;
+    } cases[] = {
+        {"in the assets folder", withKey("speed", "<real>100</real>"), "dot.png"},
+        {"not in the folder", withKey("textureFileName", "<string>nowhere.png</string>"), ""},
+        {"climbing out", withKey("textureFileName", "<string>../dot.png</string>"), ""},
+        {"a number", withKey("textureFileName", "<integer>5</integer>"), ""},
+        {"not a plist", "hello, particles", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file("case.plist");
+        std::ofstream(file, std::ios::binary) << c.content;
+        EXPECT_EQ(ParticleSystem::pictureOf(file), c.picture);
+    }
+    EXPECT_EQ(ParticleSystem::pictureOf("does-not-exist.plist"), "");
+    cache.setSearchPath(searched);
 }
 
 // Sizes and rates far beyond any emitter's are brought back into range (one line), and what

@@ -12,6 +12,7 @@
 #include "common/Hand_Indication.h"
 #include "decoration_play.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "screens/PopupEntry.h"
@@ -71,6 +72,7 @@ PopupEntry* lastPopup(DecorationView* v) {
 
 class DecorationPhoto : public ::testing::Test {
   protected:
+    void TearDown() override { engine::PictureDecoder::instance().setPaused(false); }
     void dressAndSettle(DecorationPlay& p) {
         p.closeStartPopup();
         p.dressAll(2);
@@ -257,6 +259,56 @@ TEST_F(DecorationPhoto, FailedPhotoNeverShowsAnOlderOne) {
     ASSERT_NE(popup, nullptr);
     const engine::Texture* shown = popup->photo->getTexture();
     EXPECT_TRUE(shown == nullptr || shown->pixelWidth() == 0) << "the older photo is not shown";
+}
+
+// In a window the frame that takes the photo does not wait for its PNG: the write is on the
+// (here held) picture workers, and its line, the file and photoTaken come on a later frame.
+TEST_F(DecorationPhoto, InAWindowThePhotoIsWrittenBehindTheFrames) {
+    DecorationPlay p(1, true);
+    dressAndSettle(p);
+    fs::remove(DecorationView::photoPath());
+    engine::Director::instance().setRealTime(true);
+    engine::PictureDecoder& workers = engine::PictureDecoder::instance();
+    workers.setPaused(true);
+    p.pressDone();
+    EXPECT_FALSE(p.view->photoTaken);
+    EXPECT_FALSE(p.h->logContains(DecorationView::photoPath()));
+    EXPECT_FALSE(fs::exists(DecorationView::photoPath()));
+    EXPECT_FALSE(p.view->dishLayer->isVisible());
+
+    workers.setPaused(false);
+    for (int i = 0; i < 3000 && !p.view->photoTaken; ++i) {
+        SDL_Delay(1);
+        p.h->step();
+    }
+    ASSERT_TRUE(p.view->photoTaken);
+    int lines = 0;
+    for (const std::string& l : p.h->logLines()) lines += l == DecorationView::photoPath();
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(load(DecorationView::photoPath()).w, 1400);
+    p.h->advance(1.2);
+    PopupEntry* popup = lastPopup(p.view);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->photo->getTexture(), nullptr);
+    EXPECT_EQ(popup->photo->getTexture()->pixelWidth(), 1400);
+}
+
+// A write not done when the last popup comes (a slow disk) is finished then: the card shows it.
+TEST_F(DecorationPhoto, InAWindowAPhotoStillBeingWrittenIsWaitedForByTheLastPopup) {
+    DecorationPlay p(2, true);
+    dressAndSettle(p);
+    engine::Director::instance().setRealTime(true);
+    engine::PictureDecoder::instance().setPaused(true);
+    p.pressDone();
+    ASSERT_FALSE(p.view->photoTaken);
+    p.h->advance(1.2);
+    engine::PictureDecoder::instance().setPaused(false);
+    EXPECT_TRUE(p.view->photoTaken);
+    EXPECT_TRUE(p.h->logContains(DecorationView::photoPath()));
+    PopupEntry* popup = lastPopup(p.view);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->photo->getTexture(), nullptr);
+    EXPECT_EQ(popup->photo->getTexture()->pixelWidth(), 1400);
 }
 
 }  // namespace

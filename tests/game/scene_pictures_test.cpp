@@ -57,12 +57,14 @@ TEST(ScenePictures, StationsWithoutAListOrAStandInHaveNone) {
 
 // Plays every level with a list from the title screen to the level-complete panel, sampling
 // every frame what each listed scene shows; a picture it shows that is neither in its list nor
-// on show in its first frame is one the list misses (it would decode as the child plays).
+// on show in its first frame is one the list misses (it would decode as the child plays). The
+// cache's unplanned decodes also catch what no sprite shows (a particle's picture).
 TEST(ScenePictures, PlayingEveryLevelThroughShowsNoPictureOffTheLists) {
     engine::Harness::Options o;
     o.assetsDir = BRIMBEL_ASSET_DIR;
     HeadlessGame game(o);
-    AutoPlayer player(levelsWithLists());
+    const std::vector<int> levels = levelsWithLists();
+    AutoPlayer player(levels);
     game.setAfterFrame([&player] { player.tick(); });
 
     struct Watch {
@@ -71,9 +73,10 @@ TEST(ScenePictures, PlayingEveryLevelThroughShowsNoPictureOffTheLists) {
         std::set<std::string> offList;
     };
     std::vector<Watch> watched;
+    engine::TextureCache& cache = engine::TextureCache::instance();
     engine::Scene* current = nullptr;
     engine::Director& director = engine::Director::instance();
-    while (!player.finished() && game.harness().time() < 600 * double(levelsWithLists().size())) {
+    while (!player.finished() && game.harness().time() < 600 * double(levels.size())) {
         game.harness().step();
         engine::Scene* s = director.getRunningScene();
         if (director.isTransitionRunning() || !s || s->pictures().empty()) {
@@ -86,16 +89,19 @@ TEST(ScenePictures, PlayingEveryLevelThroughShowsNoPictureOffTheLists) {
             current = s;
             watched.push_back({engine::Director::sceneName(s), shown, {}});
             watched.back().allowed.insert(s->pictures().begin(), s->pictures().end());
+            cache.clearUnplanned();  // what the build asked for is decoded during the change
             continue;
         }
         for (const std::string& f : shown)
             if (!watched.back().allowed.count(f)) watched.back().offList.insert(f);
+        for (const std::string& f : cache.unplanned()) watched.back().offList.insert(f);
+        cache.clearUnplanned();
     }
     EXPECT_EQ(player.exitCode(), 0) << player.report();
     // A station and its decoration scene for each level.
-    EXPECT_EQ(watched.size(), 2 * levelsWithLists().size());
+    EXPECT_EQ(watched.size(), 2 * levels.size());
     for (const Watch& w : watched)
-        for (const std::string& f : w.offList) ADD_FAILURE() << w.name << " showed " << f << ", which it does not list";
+        for (const std::string& f : w.offList) ADD_FAILURE() << w.name << " showed or decoded " << f << " mid-play, which it does not list";
 }
 
 }  // namespace

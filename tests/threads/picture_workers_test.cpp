@@ -122,10 +122,17 @@ TEST_F(PictureWorkers, ReleasingBehindKeepsWhatIsShownListedOrJustAskedAhead) {
     EXPECT_EQ(cache.getIfLoaded("p1.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p2.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p3.png"), nullptr);
+    EXPECT_EQ(cache.leaving(), 1u);
     // Asked ahead is kept through one release only.
     cache.releaseBehind({});
     EXPECT_EQ(cache.getIfLoaded("p3.png"), nullptr);
     EXPECT_NE(cache.getIfLoaded("p0.png"), nullptr);
+    // What leaves is freed over the next frames, never less than one a frame.
+    EXPECT_EQ(cache.leaving(), 3u);
+    cache.freeLeaving(0);
+    EXPECT_EQ(cache.leaving(), 2u);
+    h->step();  // a frame's budget is plenty for small pictures
+    EXPECT_EQ(cache.leaving(), 0u);
     shown->release();
 }
 
@@ -181,7 +188,7 @@ struct SceneChange : PictureWorkers {
 
 TEST_F(SceneChange, ARealTimeChangeWaitsForItsPicturesWithTheOldSceneRunning) {
     Director& d = Director::instance();
-    d.setHoldForPictures(true);
+    d.setRealTime(true);
     decoder.setPaused(true);
     Scene* next = incoming();
     d.replaceScene(next);
@@ -210,7 +217,7 @@ TEST_F(SceneChange, TheFixedStepHarnessChangesAtOnceWhateverIsStillDecoding) {
 
 TEST_F(SceneChange, AHoldEndsAfterTwoSecondsEvenIfAPictureNeverCame) {
     Director& d = Director::instance();
-    d.setHoldForPictures(true);
+    d.setRealTime(true);
     decoder.setPaused(true);
     Scene* next = incoming();
     d.replaceScene(next);

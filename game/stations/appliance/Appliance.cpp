@@ -30,14 +30,19 @@ void Appliance::buildFront() {
         heatFront_ = createSprite(station_, l.heatFront, l.heatFrontAt, 1, 1, 1);
         heatFront_->setOpacity(0);
     }
-    switch_ = createSprite(station_, "Comman_OvenSwitch.png", l.switchAt, 1, 1, 1);
+    switch_ = createSprite(station_, kSwitch, l.switchAt, 1, 1, 1);
     switch_->setOpacity(254);
     button_ = createSprite(station_, kButtonIdle, l.buttonAt, 1, 1, 1);
-    clock_ = createSprite(station_, "NoodlesView_Clock.png", l.clockAway, l.clockScale, l.clockScale, 1);
+    clock_ = createSprite(station_, kClock, l.clockAway, l.clockScale, l.clockScale, 1);
     // The hand turns about its foot, at the middle of the face.
-    clockHand_ = createSprite(clock_, "NoodlesView_ClockKato.png", l.clockHandAt, 1, 1, 1);
+    clockHand_ = createSprite(clock_, kClockHand, l.clockHandAt, 1, 1, 1);
     clockHand_->setAnchorPoint({0.5f, 0});
-    clockDot_ = createSprite(clock_, "NoodlesView_ClockDot.png", l.clockDotAt, 1, 1, 1);
+    clockDot_ = createSprite(clock_, kClockDot, l.clockDotAt, 1, 1, 1);
+}
+
+void Appliance::addPictures(std::vector<std::string>& out, const ApplianceLayout& l) {
+    StationFrame::addPictures(out, {l.back, l.front, l.heatBehind, l.heatFront, kDoorClosed, kDoorOpen, kSwitch,
+                                    kButtonIdle, kButtonRunning, kClock, kClockHand, kClockDot});
 }
 
 void Appliance::setDoorOpacity(uint8_t opacity, float delay) {

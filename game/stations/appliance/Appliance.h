@@ -25,11 +25,14 @@
 //   heatBehind(), heatFront()     the built sprites (heat ones are nullptr when not in the
 //                                 layout)
 //   isOpen(), isRunning()
+//   addPictures(out, layout)      every picture it shows with that layout, for the station's list
 //
 // Door opacity follows the stations' availability rule: 255 can be opened, 253 can be closed,
 // 254 does nothing.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -120,6 +123,12 @@ class Appliance {
     static constexpr const char* kDoorOpen = "Comman_OvenDorOpen.png";
     static constexpr const char* kButtonIdle = "Comman_OvenBtn1.png";
     static constexpr const char* kButtonRunning = "Comman_OvenBtn2.png";
+    static constexpr const char* kSwitch = "Comman_OvenSwitch.png";
+    static constexpr const char* kClock = "NoodlesView_Clock.png";
+    static constexpr const char* kClockHand = "NoodlesView_ClockKato.png";
+    static constexpr const char* kClockDot = "NoodlesView_ClockDot.png";
+
+    static void addPictures(std::vector<std::string>& out, const ApplianceLayout& layout);
 
   private:
     void open();

@@ -90,9 +90,13 @@ std::vector<std::string> StationFrame::pictures(const KitchenLayout& kitchen, st
     std::vector<std::string> out;
     addPictures(out, {kBackdrop, kitchen.hobCap, kFire[0], kFire[1], kDustbinFront});
     for (const std::string& f : PopupEntry::swappedInPictures()) out.push_back(f);
+    Hand_Indication::addPictures(out);
     for (const ObjectRow& row : rows) {
-        // An emitter's file is its particle settings, not a picture.
         if (row.kind == ObjectKind::Sprite && row.file) out.push_back(fileFor(row));
+        // An emitter's file is its particle settings; the picture is named inside.
+        if (row.kind == ObjectKind::Emitter && row.file)
+            if (std::string picture = engine::ParticleSystem::pictureOf(row.file); !picture.empty())
+                out.push_back(std::move(picture));
         addPictures(out, {row.loop[0], row.loop[1]});
     }
     return out;

@@ -202,17 +202,32 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kInFreezer.count + kObjects.count == I::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{
+    .hobCap = "Comman_Cap1.png", .hobCapPosition = I::kHobCapAt, .hobCapOpacity = 254, .fireVisible = false};
+
+constexpr std::array<const char*, 2> kCustardDrops = {"IceCreamView_SmallBowDrop1.png",
+                                                      "IceCreamView_SmallBowDrop2.png"};
+
 }  // namespace
 
 IceCreamView::IceCreamView()
     : frame_(this, {&IceCreamView_Hint, &IceCreamSetting, &IceCreamEntry, 50},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = kHobCapAt, .hobCapOpacity = 254, .fireVisible = false},
+             kKitchen,
              {.handRepeat = -1, .arrowAbove = 0, .arrowScale = 1.0f, .arrowRepeat = -1},
              {.holdOn = HoldOn::Layer, .cancelIsLift = true}),
       freezer_(this, frame_, kFreezer) {}
 
 Scene* IceCreamView::createScene() {
     return StationFrame::createScene<IceCreamView>();
+}
+
+std::vector<std::string> IceCreamView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kInFreezer.view());
+    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    Appliance::addPictures(files, kFreezer);
+    StationFrame::addPictures(files, {kCustardDrops[0], kCustardDrops[1]});
+    addStepPictures(files);
+    return StationFrame::unique(std::move(files));
 }
 
 bool IceCreamView::init() {
@@ -225,8 +240,7 @@ bool IceCreamView::init() {
     freezer_.buildFront();
     frame_.buildObjects(kObjects.view(), objects_);
     // Stream 1 also runs the custard drops, later in the set-up, so it shows the pictures of both.
-    StationFrame::loopFrames(sprite(Stream1), {"IceCreamView_SmallBowDrop1.png", "IceCreamView_SmallBowDrop2.png"},
-                             0.2f);
+    StationFrame::loopFrames(sprite(Stream1), {kCustardDrops[0], kCustardDrops[1]}, 0.2f);
     freezer_.onFinished([this] {
         frozen = 1;
         frame_.showTap(at(freezer_.door()));

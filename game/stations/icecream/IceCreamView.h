@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -61,6 +63,8 @@ class IceCreamView : public engine::Layer {
     };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int step);
@@ -135,6 +139,8 @@ class IceCreamView : public engine::Layer {
     IceCreamView();
 
   private:
+    // The pictures the steps swap in: the tool table's and the few the steps name themselves.
+    static void addStepPictures(std::vector<std::string>& out);
     void dragTool();
     void dragCap();
     void dragSmallBowl();

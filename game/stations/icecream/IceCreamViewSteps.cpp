@@ -30,6 +30,18 @@ Vec2 belowFinger(Vec2 finger) {
     return finger - Vec2{0, IceCreamView::kProbeBelow};
 }
 
+// The pictures the steps below name themselves (the test that plays every level through checks
+// that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "Comman_Cap2.png",                "DonutView_UseToo10.png",         "DonutView_UseToo10_1.png",
+    "DonutView_UseToo10_2.png",       "DonutView_UseToo2.png",          "DonutView_UseToo2_1.png",
+    "DonutView_UseToo3_2.png",        "DonutView_UseToo3_3.png",        "DonutView_UseToo5.png",
+    "DonutView_UseToo5_1.png",        "DonutView_UseToo5_2.png",        "DonutView_UseToo5_3.png",
+    "IceCreamView_BigBowlCream1.png", "IceCreamView_SmallBowlBack1.png", "IceCreamView_ToolThumb1_2.png",
+    "IceCreamView_ToolThumb2_1.png",  "IceCreamView_ToolThumb2_2.png",  "IceCreamView_ToolThumb3_2.png",
+    "IceCreamView_ToolThumb4_2.png",  "IceCreamView_ToolThumb5_1.png",
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -73,6 +85,14 @@ bool IceCreamView::onTouchBegan(Touch*, Event*) {
     // come in, and until the third ball is served.
     if (frame_.touches(sprite(Scoop)) && scoopIn && ballCount <= 3) take(scoopDrag);
     return true;
+}
+
+void IceCreamView::addStepPictures(std::vector<std::string>& out) {
+    for (const Tool& t : kTools) StationFrame::addPictures(out, {t.picture, t.held});
+    for (const char* f : kSwappedIn) out.emplace_back(f);
+    StationFrame::addSeries(out, "IceCreamView_SmallBowAnim%d.png", 2, 5);  // whisked in the small bowl
+    StationFrame::addSeries(out, "IceCreamView_PanItemAnim%d.png", 1, 4);   // cooked in the pan
+    StationFrame::addSeries(out, "IceCreamView_BigBowlAnim%d.png", 1, 5);   // mixed in the big bowl
 }
 
 void IceCreamView::onFreezerTap(Appliance::Tap tap) {

@@ -251,16 +251,34 @@ constexpr auto kObjects = [] {
 }();
 static_assert(kOvenInside.count + kObjects.count == P::kSlotCount, "every slot is built exactly once");
 
+constexpr KitchenLayout kKitchen{.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false};
+
+// The pictures the handlers below put on the table's sprites (the test that plays every level
+// through checks that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "DonutView_UseToo1_1.png",     "DonutView_UseToo13_1.png",     "PizzaView_PTool1_1.png",
+    "PizzaView_PlatePizzaReady.png", "PizzaView_PlatePizzaFry.png",
+};
+
 }  // namespace
 
 PizzaView::PizzaView()
     : frame_(this, {.hint = &PizzaView_Hint, .menu = &PizzaSetting, .popup = &PizzaEntry},
-             {.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false},
+             kKitchen,
              {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}),
       oven_(this, frame_, kOven) {}
 
 Scene* PizzaView::createScene() {
     return StationFrame::createScene<PizzaView>();
+}
+
+std::vector<std::string> PizzaView::pictures() {
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, kOvenInside.view());
+    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    Appliance::addPictures(files, kOven);
+    for (const char* f : kSwappedIn) files.emplace_back(f);
+    addStepPictures(files);
+    return StationFrame::unique(std::move(files));
 }
 
 bool PizzaView::init() {

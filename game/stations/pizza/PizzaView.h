@@ -3,6 +3,8 @@
 // flat, a first bake of the base in the oven, two sauces, sixteen vegetable pieces, the fried
 // bits and two shakers on top, a second bake, and the pizza served onto the hob.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -63,6 +65,8 @@ class PizzaView : public engine::Layer {
     };
 
     static engine::Scene* createScene();
+    // Every picture the station shows, for decoding ahead (StationFrame::pictures).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void ShowHint(int n);
@@ -193,6 +197,8 @@ class PizzaView : public engine::Layer {
     void shake(int which);
 
     void setUpRolling();
+    // The pictures the steps swap in: the shakers' table and the few the steps name themselves.
+    static void addStepPictures(std::vector<std::string>& out);
 
     StationFrame frame_;
     Appliance oven_;

@@ -64,6 +64,20 @@ constexpr Shaker kShakers[2] = {
      5},
 };
 
+// The pictures the steps below name themselves (the test that plays every level through checks
+// that none is missing here).
+constexpr const char* kSwappedIn[] = {
+    "BurgerView_BurgerUseTool1.png", "BurgerView_UseTool1.png",  "BurgerView_UseTool1_1.png",
+    "BurgerView_UseTool6.png",       "BurgerView_UseTool6_1.png", "DonutView_UseToo10.png",
+    "DonutView_UseToo10_1.png",      "DonutView_UseToo10_2.png",  "DonutView_UseToo13_1.png",
+    "DonutView_UseToo13_2.png",      "DonutView_UseToo3.png",     "DonutView_UseToo3_1.png",
+    "DonutView_UseToo3_2.png",       "DonutView_UseToo3_3.png",   "DonutView_UseToo4.png",
+    "DonutView_UseToo4_1.png",       "DonutView_UseToo8.png",     "DonutView_UseToo8_1.png",
+    "DonutView_UseToo8_2.png",       "DonutView_UseToo8_3.png",   "PizzaView_GoynuAnim2.png",
+    "PizzaView_GoynuAnim3.png",      "PizzaView_GoynuAnim4.png",  "PizzaView_GoynuAnim5.png",
+    "PizzaView_PTool1_2.png",        "PizzaView_PlatePizzaFry.png",
+};
+
 Action* growIn() {
     return ScaleTo::create(0.2f, 1);
 }
@@ -291,6 +305,13 @@ void PizzaView::dragBowlDough() {
 
 // ---------------------------------------------------------------------------------------------
 // Step 12: roll the dough flat; every move that presses on it counts
+
+void PizzaView::addStepPictures(std::vector<std::string>& out) {
+    for (const Shaker& s : kShakers)
+        StationFrame::addPictures(out, {s.held, s.pouring, s.sprayFrames[0], s.sprayFrames[1]});
+    for (const char* f : kSwappedIn) out.emplace_back(f);
+    StationFrame::addSeries(out, "DonutView_BowlAnim%d.png", 1, 8);  // the mixer's turns
+}
 
 void PizzaView::roll() {
     Sprite* pin = sprite(RollingPin);
