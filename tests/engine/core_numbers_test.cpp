@@ -25,6 +25,8 @@ TEST(Numbers, ParseDecimalReadsWhatFromCharsReads) {
         double got = -1;
         const bool takes = engine::parseDecimal(text, got) && std::isfinite(got);
         EXPECT_EQ(takes, fromCharsTakes);
-        if (takes && fromCharsTakes) EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got;
+        if (takes && fromCharsTakes) {
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got;
+        }
     }
 }

@@ -280,9 +280,15 @@ TEST_F(PizzaPlay, EachDoughToolWorksFromItsPlaceWithItsSoundAndLeaves) {
             h->advance(0.3);
             EXPECT_TRUE(view->node(P::OilStream)->isVisible());
         }
-        if (u.tool == 7) EXPECT_TRUE(view->node(P::WaterStream)->isVisible());
-        if (u.tool == 1) EXPECT_TRUE(view->flourParticles()->isActive());
-        if (u.tool == 2) EXPECT_TRUE(view->saltParticles()->isActive());
+        if (u.tool == 7) {
+            EXPECT_TRUE(view->node(P::WaterStream)->isVisible());
+        }
+        if (u.tool == 1) {
+            EXPECT_TRUE(view->flourParticles()->isActive());
+        }
+        if (u.tool == 2) {
+            EXPECT_TRUE(view->saltParticles()->isActive());
+        }
         h->advance(taken + 2.4 - h->time());
         if (u.bowlItem) {
             EXPECT_EQ(view->bowlItem(u.bowlItem)->getScaleX(), 1);

@@ -48,7 +48,9 @@ TEST(ScenePictures, EveryListedNameIsAPictureOfTheGame) {
 
 TEST(ScenePictures, StationsWithoutAListOrAStandInHaveNone) {
     for (int level = 1; level <= StationRegistry::kLevels; ++level)
-        if (!StationRegistry::hasStation(level)) EXPECT_TRUE(StationRegistry::pictures(level).empty()) << level;
+        if (!StationRegistry::hasStation(level)) {
+            EXPECT_TRUE(StationRegistry::pictures(level).empty()) << level;
+        }
     StationRegistry::overrideStation(1, [] { return engine::Scene::create(); });
     EXPECT_TRUE(StationRegistry::pictures(1).empty());
     StationRegistry::clearOverrides();
