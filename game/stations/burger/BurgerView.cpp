@@ -237,7 +237,7 @@ Scene* BurgerView::createScene() {
 }
 
 std::vector<std::string> BurgerView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
     for (const char* f : kSwappedIn) files.emplace_back(f);
     return StationFrame::unique(std::move(files));
 }

@@ -161,7 +161,7 @@ Scene* DonutView::createScene() {
 }
 
 std::vector<std::string> DonutView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
     addStepPictures(files);
     return StationFrame::unique(std::move(files));
 }

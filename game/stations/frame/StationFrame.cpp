@@ -86,18 +86,21 @@ void StationFrame::buildDustbin() {
     dustbinFront_ = createSprite(station_, kDustbinFront, {732, 38}, 1, 1, 0);
 }
 
-std::vector<std::string> StationFrame::pictures(const KitchenLayout& kitchen, std::span<const ObjectRow> rows) {
+std::vector<std::string> StationFrame::pictures(const KitchenLayout& kitchen,
+                                                std::initializer_list<std::span<const ObjectRow>> tables) {
     std::vector<std::string> out;
     addPictures(out, {kBackdrop, kitchen.hobCap, kFire[0], kFire[1], kDustbinFront});
     for (const std::string& f : PopupEntry::swappedInPictures()) out.push_back(f);
     Hand_Indication::addPictures(out);
-    for (const ObjectRow& row : rows) {
-        if (row.kind == ObjectKind::Sprite && row.file) out.push_back(fileFor(row));
-        // An emitter's file is its particle settings; the picture is named inside.
-        if (row.kind == ObjectKind::Emitter && row.file)
-            if (std::string picture = engine::ParticleSystem::pictureOf(row.file); !picture.empty())
-                out.push_back(std::move(picture));
-        addPictures(out, {row.loop[0], row.loop[1]});
+    for (std::span<const ObjectRow> rows : tables) {
+        for (const ObjectRow& row : rows) {
+            if (row.kind == ObjectKind::Sprite && row.file) out.push_back(fileFor(row));
+            // An emitter's file is its particle settings; the picture is named inside.
+            if (row.kind == ObjectKind::Emitter && row.file)
+                if (std::string picture = engine::ParticleSystem::pictureOf(row.file); !picture.empty())
+                    out.push_back(std::move(picture));
+            addPictures(out, {row.loop[0], row.loop[1]});
+        }
     }
     return out;
 }

@@ -176,10 +176,11 @@ class StationFrame {
     }
 
     // --- a station's pictures, for its static pictures() ---
-    // What the frame builds from these: the kitchen, every table row ("%d" expanded) and its
-    // loop, and what the popups the frame opens swap in. The station adds the
+    // What the frame builds from these: the kitchen, every row of the station's tables ("%d"
+    // expanded) and its loop, and what the popups the frame opens swap in. The station adds the
     // pictures its steps swap in (addPictures), and ends with unique().
-    static std::vector<std::string> pictures(const KitchenLayout& kitchen, std::span<const ObjectRow> rows);
+    static std::vector<std::string> pictures(const KitchenLayout& kitchen,
+                                             std::initializer_list<std::span<const ObjectRow>> tables);
     static void addPictures(std::vector<std::string>& out, std::initializer_list<const char*> files);
     // "%d" in `format` takes first..last.
     static void addSeries(std::vector<std::string>& out, const char* format, int first, int last);

@@ -222,8 +222,7 @@ Scene* IceCreamView::createScene() {
 }
 
 std::vector<std::string> IceCreamView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kInFreezer.view());
-    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kInFreezer.view(), kObjects.view()});
     Appliance::addPictures(files, kFreezer);
     StationFrame::addPictures(files, {kCustardDrops[0], kCustardDrops[1]});
     addStepPictures(files);

@@ -185,8 +185,7 @@ Scene* PanCakeView::createScene() {
 }
 
 std::vector<std::string> PanCakeView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kBeforeHob.view());
-    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kBeforeHob.view(), kObjects.view()});
     addStepPictures(files);
     return StationFrame::unique(std::move(files));
 }

@@ -268,7 +268,7 @@ Scene* PastaView::createScene() {
 }
 
 std::vector<std::string> PastaView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
     for (const char* f : kSwappedIn) files.emplace_back(f);
     return StationFrame::unique(std::move(files));
 }

@@ -253,13 +253,6 @@ static_assert(kOvenInside.count + kObjects.count == P::kSlotCount, "every slot i
 
 constexpr KitchenLayout kKitchen{.hobCap = "Comman_Cap1.png", .hobCapPosition = {690, 230}, .fireVisible = false};
 
-// The pictures the handlers below put on the table's sprites (the test that plays every level
-// through checks that none is missing here).
-constexpr const char* kSwappedIn[] = {
-    "DonutView_UseToo1_1.png",     "DonutView_UseToo13_1.png",     "PizzaView_PTool1_1.png",
-    "PizzaView_PlatePizzaReady.png", "PizzaView_PlatePizzaFry.png",
-};
-
 }  // namespace
 
 PizzaView::PizzaView()
@@ -273,10 +266,8 @@ Scene* PizzaView::createScene() {
 }
 
 std::vector<std::string> PizzaView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kOvenInside.view());
-    for (std::string& f : StationFrame::pictures(kKitchen, kObjects.view())) files.push_back(std::move(f));
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kOvenInside.view(), kObjects.view()});
     Appliance::addPictures(files, kOven);
-    for (const char* f : kSwappedIn) files.emplace_back(f);
     addStepPictures(files);
     return StationFrame::unique(std::move(files));
 }

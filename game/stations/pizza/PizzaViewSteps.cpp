@@ -64,18 +64,19 @@ constexpr Shaker kShakers[2] = {
      5},
 };
 
-// The pictures the steps below name themselves (the test that plays every level through checks
-// that none is missing here).
+// The pictures the station's handlers name themselves, here and in PizzaView.cpp (the test that
+// plays every level through checks that none is missing here).
 constexpr const char* kSwappedIn[] = {
-    "BurgerView_BurgerUseTool1.png", "BurgerView_UseTool1.png",  "BurgerView_UseTool1_1.png",
-    "BurgerView_UseTool6.png",       "BurgerView_UseTool6_1.png", "DonutView_UseToo10.png",
-    "DonutView_UseToo10_1.png",      "DonutView_UseToo10_2.png",  "DonutView_UseToo13_1.png",
-    "DonutView_UseToo13_2.png",      "DonutView_UseToo3.png",     "DonutView_UseToo3_1.png",
-    "DonutView_UseToo3_2.png",       "DonutView_UseToo3_3.png",   "DonutView_UseToo4.png",
-    "DonutView_UseToo4_1.png",       "DonutView_UseToo8.png",     "DonutView_UseToo8_1.png",
-    "DonutView_UseToo8_2.png",       "DonutView_UseToo8_3.png",   "PizzaView_GoynuAnim2.png",
-    "PizzaView_GoynuAnim3.png",      "PizzaView_GoynuAnim4.png",  "PizzaView_GoynuAnim5.png",
-    "PizzaView_PTool1_2.png",        "PizzaView_PlatePizzaFry.png",
+    "BurgerView_BurgerUseTool1.png", "BurgerView_UseTool1.png",   "BurgerView_UseTool1_1.png",
+    "BurgerView_UseTool6.png",       "BurgerView_UseTool6_1.png", "DonutView_UseToo1_1.png",
+    "DonutView_UseToo10.png",        "DonutView_UseToo10_1.png",  "DonutView_UseToo10_2.png",
+    "DonutView_UseToo13_1.png",      "DonutView_UseToo13_2.png",  "DonutView_UseToo3.png",
+    "DonutView_UseToo3_1.png",       "DonutView_UseToo3_2.png",   "DonutView_UseToo3_3.png",
+    "DonutView_UseToo4.png",         "DonutView_UseToo4_1.png",   "DonutView_UseToo8.png",
+    "DonutView_UseToo8_1.png",       "DonutView_UseToo8_2.png",   "DonutView_UseToo8_3.png",
+    "PizzaView_GoynuAnim2.png",      "PizzaView_GoynuAnim3.png",  "PizzaView_GoynuAnim4.png",
+    "PizzaView_GoynuAnim5.png",      "PizzaView_PTool1_1.png",    "PizzaView_PTool1_2.png",
+    "PizzaView_PlatePizzaFry.png",   "PizzaView_PlatePizzaReady.png",
 };
 
 Action* growIn() {

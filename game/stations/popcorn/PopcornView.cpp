@@ -108,7 +108,7 @@ Scene* PopcornView::createScene() {
 }
 
 std::vector<std::string> PopcornView::pictures() {
-    std::vector<std::string> files = StationFrame::pictures(kKitchen, kObjects.view());
+    std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
     addStepPictures(files);
     return StationFrame::unique(std::move(files));
 }
