@@ -162,14 +162,19 @@ void PictureDecoder::work() {
                 SDL_TLSCleanup();
                 return;
             }
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
-            ++running_;
+            job = takeNext();
         }
         job->run();
         complete(*job);
     }
+}
+
+std::shared_ptr<PictureJob> PictureDecoder::takeNext() {
+    std::shared_ptr<PictureJob> job = std::move(queue_.front());
+    queue_.pop_front();
+    job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
+    ++running_;
+    return job;
 }
 
 void PictureDecoder::finish(PictureJob& job) {
@@ -197,10 +202,7 @@ size_t PictureDecoder::runQueued(double seconds) {
         {
             std::lock_guard lock(mutex_);
             if (queue_.empty() || paused_) break;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            job->state_.store(PictureJob::State::Running, std::memory_order_relaxed);
-            ++running_;
+            job = takeNext();
         }
         job->run();
         complete(*job);

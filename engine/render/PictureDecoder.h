@@ -105,6 +105,8 @@ class PictureDecoder {
     PictureDecoder();
     void enqueue(std::shared_ptr<PictureJob> job, bool urgent);
     void work();
+    // With mutex_ held: the queue's front, taken off it and marked running.
+    std::shared_ptr<PictureJob> takeNext();
     void complete(PictureJob& job);
 
     mutable std::mutex mutex_;

@@ -161,6 +161,7 @@ void TextureCache::releaseBehind(const std::vector<std::string>& keep) {
 }
 
 void TextureCache::freeLeaving(double budgetSeconds) {
+    if (leaving_.empty()) return;  // most frames: no clock read
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
