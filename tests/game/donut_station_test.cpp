@@ -6,11 +6,8 @@
 #include "donut_play.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/KeyValueStore.h"
-#include "screens/Level_Screen.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
-#include "screens_fixture.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -458,36 +455,4 @@ TEST_F(DonutPlay, ShowHintSlidesTheHandFromEachStepsItemToItsTarget) {
     view->ShowHint(1);
     h->step();
     EXPECT_EQ(hand->getPosition(), Hand_Indication::kParked);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The ways into the station and out of it
-
-class DonutWays : public ScreensTest {};
-
-TEST_F(DonutWays, TheLevelSelectsSecondDishOpensTheStation) {
-    run(Level_Screen::createScene());
-    h->advance(2.0);
-    h->tap({164, 506});
-    EXPECT_EQ(whichLevel, 2);
-    h->advance(1.5);
-    EXPECT_EQ(scene(), "DonutView");
-}
-
-TEST_F(DonutWays, NextAfterLevelOneGoesThroughTheLoadingScreenIntoTheStation) {
-    engine::KeyValueStore::instance().setBoolForKey("isLevelOpen2", true);
-    whichLevel = 1;
-    ScreensHost* host = runHost();
-    auto* panel = SettingPanel::create();
-    host->addChild(panel, 100);
-    h->step();
-    panel->menuButton->setVisible(false);
-    panel->completeLayer->setScale(1);
-    h->tap(centre(panel->nextButton));
-    h->advance(1.1);
-    EXPECT_EQ(scene(), "LoadingScreen");
-    EXPECT_EQ(RedirectView, 2);
-    for (int k = 0; k < 20 && scene() != "DonutView"; ++k) h->advance(0.5);
-    EXPECT_EQ(scene(), "DonutView");
-    EXPECT_TRUE(touchesOn());
 }

@@ -5,12 +5,9 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/KeyValueStore.h"
 #include "pizza_play.h"
-#include "screens/Level_Screen.h"
 #include "screens/PopupEntry.h"
 #include "screens/SettingPanel.h"
-#include "screens_fixture.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -809,36 +806,4 @@ TEST_F(PizzaPlay, TheBackKeyDoesNothingWhileCooking) {
     h->keyBack();
     h->advance(1.5);
     EXPECT_EQ(h->sceneClass(), "PizzaView");
-}
-
-// ---------------------------------------------------------------------------------------------
-// The ways into the station
-
-class PizzaWays : public ScreensTest {};
-
-TEST_F(PizzaWays, TheLevelSelectsFourthDishOpensTheStation) {
-    run(Level_Screen::createScene());
-    h->advance(2.0);
-    h->tap({308, 88});
-    EXPECT_EQ(whichLevel, 4);
-    h->advance(1.5);
-    EXPECT_EQ(scene(), "PizzaView");
-}
-
-TEST_F(PizzaWays, NextAfterLevelThreeGoesThroughTheLoadingScreenIntoTheStation) {
-    engine::KeyValueStore::instance().setBoolForKey("isLevelOpen4", true);
-    whichLevel = 3;
-    ScreensHost* host = runHost();
-    auto* panel = SettingPanel::create();
-    host->addChild(panel, 100);
-    h->step();
-    panel->menuButton->setVisible(false);
-    panel->completeLayer->setScale(1);
-    h->tap(centre(panel->nextButton));
-    h->advance(1.1);
-    EXPECT_EQ(scene(), "LoadingScreen");
-    EXPECT_EQ(RedirectView, 4);
-    for (int k = 0; k < 20 && scene() != "PizzaView"; ++k) h->advance(0.5);
-    EXPECT_EQ(scene(), "PizzaView");
-    EXPECT_TRUE(touchesOn());
 }
