@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/TextureCache.h"

@@ -9,8 +9,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
-#include "game/app/GameState.h"
-#include "game/decoration/DecorationView.h"
+#include "common/GameState.h"
+#include "decoration/DecorationView.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameApp.h"
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 
 namespace {
 

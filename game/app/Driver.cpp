@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/GameApp.h"
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "app/NativeEntry.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "autoplay/PlayModes.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"

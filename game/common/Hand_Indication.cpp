@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/decoration/DecorationView.h"
+#include "decoration/DecorationView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +20,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/GameState.h"
-#include "game/common/GameUtils.h"
-#include "game/common/SceneInput.h"
-#include "game/common/Hand_Indication.h"
-#include "game/screens/PopupEntry.h"
-#include "game/screens/SettingPanel.h"
+#include "common/GameState.h"
+#include "common/GameUtils.h"
+#include "common/SceneInput.h"
+#include "common/Hand_Indication.h"
+#include "screens/PopupEntry.h"
+#include "screens/SettingPanel.h"
 
 using engine::Vec2;
 

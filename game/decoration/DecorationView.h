@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
-#include "game/decoration/DecorationDish.h"
+#include "decoration/DecorationDish.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Plinket.h"

@@ -1,7 +1,7 @@
 #include "screens/MainScreen.h"
 
-#include "app/GameState.h"
-#include "app/Settings.h"
+#include "common/GameState.h"
+#include "common/Settings.h"
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Plinket.h"

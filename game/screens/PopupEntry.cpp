@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "engine/actions/Action.h"

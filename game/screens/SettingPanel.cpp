@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
+#include "common/GameState.h"
+#include "common/Settings.h"
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Plinket.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "app/NativeEntry.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/core/EventLog.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/Harness.h"

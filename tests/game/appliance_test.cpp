@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Hand_Indication.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"

@@ -15,7 +15,7 @@
 #include "autoplay/Monkey.h"
 #include "autoplay/SceneProbe.h"
 #include "autoplay/Storyboard.h"
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Hand_Indication.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"

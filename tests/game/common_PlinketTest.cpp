@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Plinket.h"
 #include "common_TestEvents.h"
 #include "engine/core/EventLog.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "decoration/DecorationView.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
+#include "common/GameState.h"
+#include "common/Settings.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"

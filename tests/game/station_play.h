@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/praise_voices.h"
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Hand_Indication.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"

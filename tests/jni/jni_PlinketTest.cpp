@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Plinket.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // The burger station's objects and set-up; its steps are in BurgerViewSteps.cpp.
 #include "stations/burger/BurgerView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

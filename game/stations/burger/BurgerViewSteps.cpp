@@ -2,7 +2,7 @@
 // and where the off-screen items are decide what the child can do next.
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"

@@ -1,7 +1,7 @@
 // The donut station's objects and set-up; its steps are in DonutViewSteps.cpp.
 #include "stations/donut/DonutView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

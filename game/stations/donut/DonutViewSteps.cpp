@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"

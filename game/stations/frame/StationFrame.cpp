@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Hand_Indication.h"

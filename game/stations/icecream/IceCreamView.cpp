@@ -1,7 +1,7 @@
 // The ice cream station's objects and set-up; its steps are in IceCreamViewSteps.cpp.
 #include "stations/icecream/IceCreamView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/scene/Sprite.h"
 #include "stations/frame/StationActions.h"

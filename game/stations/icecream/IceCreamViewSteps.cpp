@@ -2,7 +2,7 @@
 // 255, where the moving items are and the two flags hob used and frozen decide what comes next.
 #include <string>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"

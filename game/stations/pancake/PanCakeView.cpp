@@ -2,7 +2,7 @@
 // PanCakeViewSteps.cpp.
 #include "stations/pancake/PanCakeView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,7 @@
 // held; opacities say what may be picked; the backdrop's actions lock input.
 #include <algorithm>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"

@@ -1,7 +1,7 @@
 // The pasta station's objects and set-up; its steps are in PastaViewSteps.cpp.
 #include "stations/pasta/PastaView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/particles/ParticleSystem.h"

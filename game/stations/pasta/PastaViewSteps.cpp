@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "common/Hand_Indication.h"
 #include "engine/actions/Action.h"

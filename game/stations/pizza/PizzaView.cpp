@@ -2,7 +2,7 @@
 // when it ends; the drags themselves are in PizzaViewSteps.cpp.
 #include "stations/pizza/PizzaView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/particles/ParticleSystem.h"

@@ -1,7 +1,7 @@
 // The popcorn station's objects and set-up; its steps are in PopcornViewSteps.cpp.
 #include "stations/popcorn/PopcornView.h"
 
-#include "app/GameState.h"
+#include "common/GameState.h"
 #include "common/GameUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -1,4 +1,4 @@
-#include "app/GameState.h"
+#include "common/GameState.h"
 
 int whichLevel = 7;
 bool isIphone5 = false;
