@@ -71,7 +71,8 @@ class FullFolder {
             f.close();
             struct stat st {};
             ::stat(filler.c_str(), &st);
-            ::truncate(filler.c_str(), st.st_size > off_t(room) ? st.st_size - off_t(room) : 0);
+            if (::truncate(filler.c_str(), st.st_size > off_t(room) ? st.st_size - off_t(room) : 0) != 0)
+                ADD_FAILURE() << "cannot make room in " << dir;
         } else {
             ::getrlimit(RLIMIT_FSIZE, &saved_);
             rlimit small = saved_;
@@ -228,7 +229,9 @@ TEST(OutputFiles, APngWhoseChunksOverrunTheFileIsRefusedAtOnce) {
         SDL_Surface* s = engine::decodePicture(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &why);
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
         EXPECT_EQ(s != nullptr, c.refusal == nullptr) << why;
-        if (c.refusal) EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        if (c.refusal) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        }
         if (s) SDL_FreeSurface(s);
     }
 
