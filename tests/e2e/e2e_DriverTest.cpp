@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -297,15 +298,16 @@ TEST_F(E2E, FifosForTheStoreAndAPictureAreRefusedAndTheGamePlaysOn) {
     fs::create_symlink(work / "store.fifo", data / "UserDefault.plist");
     // Without the check the game would wait on them for ever: after a while a writer comes and
     // goes, and the run ends late instead.
-    bool stop = false;
+    std::atomic<bool> stop{false};
     std::thread unblock([&] {
         for (int i = 0; i < 1000 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (const fs::path& f : {mine / "MainScreen_BG.png", work / "store.fifo"})
-            for (int k = 0; k < 200 && !stop; ++k) {
+        while (!stop) {
+            for (const fs::path& f : {mine / "MainScreen_BG.png", work / "store.fifo"}) {
                 int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) ::close(fd);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     const auto start = std::chrono::steady_clock::now();
     Outcome r = brimbel({"--headless", "--script", std::string(BRIMBEL_E2E_SCRIPTS) + "/title_to_levels_and_back.txt",

@@ -200,9 +200,10 @@ TEST(OutputFiles, SpecialFilesAreRefusedWithoutWaiting) {
     engine::ReleasePool::instance().drain();
 }
 
-// The stalling picture (a 16 x 16 PNG of 401 bytes whose IDAT chunk claims 0x380000c7 bytes)
-// and its kin are refused from their chunk lengths, before libpng reads any; whole ones still
-// decode. As a file, as the bytes of a picture, and inside a particle file.
+// The stalling picture (a 16 x 16 PNG of 401 bytes whose IDAT chunk claims 0x380000c7 bytes:
+// libpng, fed through SDL_image, went on reading past the end of the data and took 17 s over
+// it) and its kin are refused from their chunk lengths, before libpng reads any; whole ones
+// still decode. As the bytes of a picture, and inside a particle file.
 TEST(OutputFiles, APngWhoseChunksOverrunTheFileIsRefusedAtOnce) {
     const std::string stall = readAll(std::string(BRIMBEL_TEST_DATA) + "/pictures/idat_claims_940mb.png");
     ASSERT_EQ(stall.size(), 401u);
