@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,14 +108,40 @@ std::vector<std::string> keysOf(plist_t dict) {
     return keys;
 }
 
+// A date as libplist writes it in XML. Outside the years 1000-9999 that text is not the four-digit
+// year strict readers parse ("1-01-01T00:00:00Z" for the year 1), so such a date is kept as that
+// text instead: nullptr for a date that is written well as it is.
+plist_t dateAsTextIfNeeded(plist_t date) {
+    plist_t one = plist_new_array();
+    plist_array_append_item(one, plist_copy(date));
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(one, &xml, &len);
+    plist_free(one);
+    if (!xml) return nullptr;
+    std::string text(xml, len);
+    plist_to_xml_free(xml);
+    const size_t from = text.find("<date>"), to = text.find("</date>");
+    if (from == std::string::npos || to == std::string::npos || to < from + 6) return nullptr;
+    text = text.substr(from + 6, to - from - 6);
+    const bool fourDigits = text.size() > 4 && text[4] == '-' &&
+                            std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    return fourDigits ? nullptr : plist_new_string(text.c_str());
+}
+
 // Makes a kept value writable as XML a strict reader accepts, nothing lost that can be kept: a
-// string it could not hold becomes data with the same bytes; an entry under a key it could not
-// hold cannot be written at all and is dropped (its key added to `dropped`). Returns how many
-// strings became data.
+// string it could not hold becomes data with the same bytes, a date it could not read becomes
+// its text; an entry under a key it could not hold cannot be written at all and is dropped (its
+// key added to `dropped`). Returns how many values changed type.
 int makeWritable(plist_t node, std::vector<std::string>& dropped) {
     int converted = 0;
     auto fix = [&](plist_t child, auto&& put) {
-        if (plist_get_node_type(child) == PLIST_STRING) {
+        if (plist_get_node_type(child) == PLIST_DATE) {
+            if (plist_t text = dateAsTextIfNeeded(child)) {
+                put(text);
+                ++converted;
+            }
+        } else if (plist_get_node_type(child) == PLIST_STRING) {
             uint64_t n = 0;
             const char* text = plist_get_string_ptr(child, &n);
             if (text && !keepsInXml(text)) {
@@ -217,7 +244,8 @@ void KeyValueStore::open(const std::string& file) {
     if (foreign_)
         log("store %s holds values that are not booleans; they are kept as they are", file.c_str());
     if (converted)
-        log("store %s: %d text value(s) hold bytes a property list's text cannot; they are kept as data",
+        log("store %s: %d value(s) cannot be written back as they are (text with bytes a property "
+            "list's text cannot hold, dates outside the years 1000-9999); they are kept as data or text",
             file.c_str(), converted);
     if (!dropped.empty()) {
         std::string keys;

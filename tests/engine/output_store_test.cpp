@@ -120,7 +120,7 @@ TEST(OutputStore, ValuesThatAreNotBooleansAreKeptThroughARewrite) {
 
 // Kept values holding what XML text cannot (control characters, bytes that are not UTF-8, a
 // carriage return its reader would turn into a line feed) are written back as data with the same
-// bytes, at any depth; a key that cannot be written is dropped with one line. Python's plistlib,
+// bytes, at any depth, and a date too early for a four-digit year as its text; a key that cannot be written is dropped with one line. Python's plistlib,
 // a strict reader, must take the file and find every value.
 TEST(OutputStore, TheRewrittenFileIsWellFormedForAStrictReader) {
     if (std::system("python3 -c 'import plistlib' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
@@ -135,7 +135,7 @@ TEST(OutputStore, TheRewrittenFileIsWellFormedForAStrictReader) {
               "<key>deep</key><dict><key>list</key><array><string>x\x01</string><integer>-4</integer></array></dict>"
               "<key>bad\x02key</key><true/>"
               "<key>when</key><date>2024-05-01T10:00:00Z</date><key>blob</key><data>AAEC</data>"
-              "<key>half</key><real>0.5</real></dict></plist>");
+              "<key>half</key><real>0.5</real><key>long ago</key><date>0001-01-01T00:00:00Z</date></dict></plist>");
     KeyValueStore& s = KeyValueStore::instance();
     LogCatcher logs;
     s.open(file);
@@ -161,6 +161,7 @@ TEST(OutputStore, TheRewrittenFileIsWellFormedForAStrictReader) {
               "half 0.5\n"
               "isFirst True\n"
               "latin1 b'caf\\xe9'\n"
+              "long ago '1-01-01T00:00:00Z'\n"
               "when datetime.datetime(2024, 5, 1, 10, 0)\n");
     // And this reader reads its own file back the same.
     s.open(file);
