@@ -3,10 +3,11 @@
 # needs and their validators, then the installed program run headless from a folder of its own,
 # finding its assets by itself and reading nothing from the source or build tree.
 # Then the Debian package, made from the same build, must pass lintian with no error and no
-# warning.
-#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID [CMAKE [CPACK]]
+# warning; from a hardened (release) build, without lintian's notes on hardening or on sections
+# left in the program either.
+#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID [CMAKE [CPACK [HARDENED]]]
 set -uo pipefail
-build=$(realpath "$1") source=$(realpath "$2") id=$3 cmake=${4:-cmake} cpack=${5:-cpack}
+build=$(realpath "$1") source=$(realpath "$2") id=$3 cmake=${4:-cmake} cpack=${5:-cpack} hardened=${6:-OFF}
 work=$(mktemp -d /tmp/brimbel-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 root=$work/root prefix=$work/root/usr
@@ -133,6 +134,9 @@ if (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/
     status=$?
     lint=$(grep -v '^running with root privileges' "$work/lintian.txt")
     if [ "$status" -ne 0 ] || grep -q '^[EW]: ' <<<"$lint"; then fail "lintian: $lint"; fi
+    if [ "$hardened" = ON ] && grep -qE ' (hardening-no-[a-z-]+|binary-has-unneeded-section) ' <<<"$lint"; then
+      fail "lintian, on a release build: $lint"
+    fi
     [ -z "$lint" ] || echo "lintian's other notes: $lint"
   else
     fail "lintian is not installed (scripts/deps.sh installs it)"
