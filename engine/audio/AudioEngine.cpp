@@ -66,7 +66,8 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
         // id is never the one let go: it is how the loop is stopped.
         if (backendIds_.size() > 512) {
             auto oldest = std::find_if(backendIds_.begin(), backendIds_.end(), [this](const auto& e) {
-                return std::none_of(loops_.begin(), loops_.end(), [&](const Loop& l) { return l.id == e.first; });
+                return std::none_of(loops_.begin(), loops_.end(),
+                                    [&](const Loop& l) { return l.id == e.first; });
             });
             if (oldest != backendIds_.end()) backendIds_.erase(oldest);
         }

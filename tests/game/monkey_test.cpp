@@ -180,7 +180,8 @@ TEST_F(Watching, ATimerOnANodeOutsideTheRunningSceneIsCaught) {
 
 TEST_F(Watching, ALoopOfAGoneSceneIsCaught) {
     // The scene's own loop plays on while it runs, and goes with it when it is replaced.
-    node->runAction(engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("blender.mp3", true); }));
+    node->runAction(
+        engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("blender.mp3", true); }));
     h->advance(0.2);
     engine::Director::instance().replaceScene(engine::Scene::create());
     h->step();
@@ -188,7 +189,8 @@ TEST_F(Watching, ALoopOfAGoneSceneIsCaught) {
     // A scene torn down with no replacement stops nothing: its loop outlives it.
     node = engine::Node::create();
     engine::Director::instance().getRunningScene()->addChild(node);
-    node->runAction(engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("fire_on.mp3", true); }));
+    node->runAction(
+        engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("fire_on.mp3", true); }));
     h->step(2);
     engine::Director::instance().reset();
     engine::Director::instance().setAfterFrameHook([this] { watch->afterFrame(); });

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/HeadlessGame.h"
@@ -34,10 +36,11 @@ struct Loop {
     int nth;           // the station's nth looping effect
     const char* file;  // which it is
     Way way;
+    int rounds = 1;  // a station's last loops may come again in each round of its steps
 };
 
-// Every loop a station plays, in the order the station starts them. Burger, pasta and popcorn
-// play none.
+// Every loop a station plays, in the order the station starts them (the last test below holds
+// the table to what a whole play-through starts). Burger, pasta and popcorn play none.
 constexpr Loop kLoops[] = {
     {"the donut's mixer", 2, "DonutView", 1, "blender.mp3", Way::MenuButton},
     {"the pizza's mixer", 4, "PizzaView", 1, "blender.mp3", Way::BackKey},
@@ -47,8 +50,9 @@ constexpr Loop kLoops[] = {
     {"the pancake's baking powder stream", 5, "PanCakeView", 4, "flourPouring.mp3", Way::BackKey},
     {"the pancake's salt stream", 5, "PanCakeView", 5, "flourPouring.mp3", Way::MenuButton},
     {"the pancake's oil stream", 5, "PanCakeView", 6, "add_water.mp3", Way::BackKey},
-    {"the pancake's batter pour", 5, "PanCakeView", 7, "add_water.mp3", Way::MenuButton},
-    {"the pancake's fire", 5, "PanCakeView", 8, "fire_on.mp3", Way::BackKey},
+    // Four pancakes: the batter and the fire come again for each.
+    {"the pancake's batter pour", 5, "PanCakeView", 7, "add_water.mp3", Way::MenuButton, 4},
+    {"the pancake's fire", 5, "PanCakeView", 8, "fire_on.mp3", Way::BackKey, 4},
     {"the ice cream's mixer", 6, "IceCreamView", 1, "blender.mp3", Way::MenuButton},
 };
 
@@ -122,9 +126,11 @@ TEST_P(LeavingMidLoop, StopsTheLoopAndLeavesNothingPlaying) {
 
     bool stopped = false;
     for (const auto& e : engine::EventLog::instance().events())
-        stopped |= e.type == "effect" && e.fields.value("action", "") == "stop" && e.fields.value("id", 0) == id;
+        stopped |=
+            e.type == "effect" && e.fields.value("action", "") == "stop" && e.fields.value("id", 0) == id;
     EXPECT_TRUE(stopped) << "its stop is recorded";
-    EXPECT_TRUE(engine::AudioEngine::instance().playingLoops().empty()) << "nothing loops on the level select";
+    EXPECT_TRUE(engine::AudioEngine::instance().playingLoops().empty())
+        << "nothing loops on the level select";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoop, LeavingMidLoop, ::testing::ValuesIn(kLoops),
@@ -134,5 +140,44 @@ INSTANTIATE_TEST_SUITE_P(EveryLoop, LeavingMidLoop, ::testing::ValuesIn(kLoops),
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// The table is every loop there is: playing every level through, the stations start exactly
+// these, in this order.
+TEST(StationLoops, TheTableNamesEveryLoopTheStationsStart) {
+    engine::Harness::Options o;
+    o.assetsDir = BRIMBEL_ASSET_DIR;
+    o.seed = 3;
+    HeadlessGame game(o);
+    engine::Harness& h = game.harness();
+    engine::EventLog::instance().clear();
+    std::string error;
+    AutoPlayer player(AutoPlayer::levelsFor("all", &error));
+    std::vector<std::string> started;
+    size_t read = 0;
+    game.setAfterFrame([&] {
+        player.tick();
+        const auto& events = engine::EventLog::instance().events();
+        for (; read < events.size(); ++read) {
+            const auto& e = events[read];
+            if (e.type == "effect" && e.fields.value("action", "") == "play" && e.fields.value("loop", false))
+                started.push_back(h.sceneClass() + " " + e.fields.value("file", ""));
+        }
+    });
+    const double limit = h.time() + 1800;
+    while (!player.finished() && h.time() < limit) h.step();
+    ASSERT_EQ(player.exitCode(), AutoPlayer::kDone) << player.report();
+
+    std::vector<std::string> listed;
+    for (size_t i = 0; i < std::size(kLoops);) {
+        size_t end = i + 1;  // the rows that come again together
+        while (kLoops[i].rounds > 1 && end < std::size(kLoops) && kLoops[end].rounds == kLoops[i].rounds)
+            ++end;
+        for (int round = 0; round < kLoops[i].rounds; ++round)
+            for (size_t k = i; k < end; ++k)
+                listed.push_back(std::string(kLoops[k].scene) + " " + kLoops[k].file);
+        i = end;
+    }
+    EXPECT_EQ(started, listed);
+}
 
 }  // namespace
