@@ -48,6 +48,7 @@ bool isDir(const std::string& p) {
 
 TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
     TempDir t;
+    const std::string relative = "rel-xdg-" + std::to_string(::getpid());
     struct Case {
         const char* name;
         std::string flag;
@@ -59,7 +60,7 @@ TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
         {"BRIMBEL_DATA_DIR", "", t.file("env"), t.file("xdg"), t.file("home"), t.file("env/")},
         {"XDG_DATA_HOME", "", std::nullopt, t.file("xdg"), t.file("home"), t.file("xdg/brimbel/")},
         {"empty XDG counts as unset", "", "", "", t.file("home"), t.file("home/.local/share/brimbel/")},
-        {"relative XDG is ignored", "", std::nullopt, "rel-xdg", t.file("home"), t.file("home/.local/share/brimbel/")},
+        {"relative XDG is ignored", "", std::nullopt, relative, t.file("home"), t.file("home/.local/share/brimbel/")},
         {"home", "", std::nullopt, std::nullopt, t.file("home"), t.file("home/.local/share/brimbel/")},
         {"trailing slash kept single", t.file("slash/"), std::nullopt, std::nullopt, t.file("home"),
          t.file("slash/")},
@@ -74,7 +75,8 @@ TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
         EXPECT_EQ(got, c.expected);
         EXPECT_TRUE(isDir(got)) << "made when missing";
     }
-    EXPECT_FALSE(isDir("rel-xdg")) << "nothing made under the working folder";
+    EXPECT_FALSE(isDir(relative)) << "nothing made under the working folder";
+    std::filesystem::remove_all(relative);
 }
 
 TEST(OutputPaths, UnusableWritableFolderIsDetectedQuietly) {
