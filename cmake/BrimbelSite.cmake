@@ -41,6 +41,9 @@ set(BRIMBEL_SITE_FILES "${precache}")
 configure_file("${WORKER}" "${next}/sw.js" @ONLY)
 list(APPEND names sw.js)
 
+# The folder is whole here: steps on every file of the site (`names`, in `next`) go below, before
+# the swap.
+
 file(REMOVE_RECURSE "${SITE}")
 file(RENAME "${next}" "${SITE}")
 list(LENGTH names count)

@@ -49,9 +49,8 @@ Size fitted(Size shape, Size page) {
 
 // Drawing-buffer pixels per CSS pixel: the screen's own ratio, or less when the page caps it
 // (Module.brimbelPixelCap, in buffer pixels per design unit: past one the art, drawn for the
-// design size, gains no sharpness). Never below one CSS pixel per buffer pixel.
-double bufferRatio(Size css, Size design) {
-    const double screen = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+// design size, gains no sharpness). Never fewer buffer pixels than CSS pixels.
+double bufferRatio(Size css, Size design, double screen) {
     const double cap = EM_ASM_DOUBLE({ return Number(Module["brimbelPixelCap"]) || 0; });
     if (cap <= 0) return screen;
     const double wanted = cap * std::max(design.width / css.width, design.height / css.height);
@@ -65,7 +64,7 @@ double bufferRatio(Size css, Size design) {
 void fitToPage(Loop& loop) {
     const Size css = fitted(loop.shape, pageSize());
     const double screen = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
-    const double ratio = bufferRatio(css, Director::instance().getWinSize());
+    const double ratio = bufferRatio(css, Director::instance().getWinSize(), screen);
     const int w = std::max(1, int(std::lround(css.width * ratio / screen)));
     const int h = std::max(1, int(std::lround(css.height * ratio / screen)));
     SDL_Window* window = loop.session->window();
