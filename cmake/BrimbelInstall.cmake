@@ -1,8 +1,8 @@
 # Brimbel as a desktop application. `cmake --install <build> --prefix P` puts the program in
-# P/games (where Debian keeps games) and its assets in P/share/brimbel/assets (where the program finds them from its own
-# folder), and the desktop entry, the icons, the AppStream metainfo with its screenshots and the
-# man page where desktops, software centres and `man` look for them. `cpack -G DEB` in the build
-# folder makes a Debian package of the same files.
+# P/games (where Debian keeps games) and its assets in P/share/brimbel/assets (where the program
+# finds them from its own folder), and the desktop entry, the icons, the AppStream metainfo with
+# its screenshots and the man page where desktops, software centres and `man` look for them.
+# `cpack -G DEB` in the build folder makes a Debian package of the same files.
 #
 # Everything here is made by the build itself: the icons by the art generator, the screenshots
 # by the game's own headless `shot`, the man page from `brimbel --help`.
