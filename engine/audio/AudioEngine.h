@@ -39,7 +39,14 @@ public:
     void setEffectsVolume(float v);
     float getEffectsVolume() const { return effectsVolume_; }
 
-    void reset();  // volumes back to 1, no music, record-only backend
+    // The listener's own levels (a parent's setting), multiplied into what the game sets: the
+    // game's volumes read back unchanged.
+    void setMusicGain(float g);
+    void setEffectsGain(float g);
+    float getMusicGain() const { return musicGain_; }
+    float getEffectsGain() const { return effectsGain_; }
+
+    void reset();  // volumes and gains back to 1, no music, record-only backend
     bool hasBackend() const { return backend_ != nullptr; }
 
 private:
@@ -51,6 +58,7 @@ private:
     std::string music_;
     bool musicLoop_ = false;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
+    float musicGain_ = 1.0f, effectsGain_ = 1.0f;
     int nextId_ = 1;
 };
 

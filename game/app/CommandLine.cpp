@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "common/ParentSettings.h"
 #include "common/Settings.h"
 
 namespace {
@@ -95,6 +96,21 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
                        Settings::kStoreUrlVariable + ")")
         ->type_name("URL")
         ->check(webAddress);
+    auto onOff = CLI::Validator(
+        [](std::string& s) { return ParentSettings::parseSwitch(s) ? std::string() : "expected on or off"; }, "");
+    std::string gate, easy;
+    CLI::Option* gateOpt =
+        app.add_option("--parental-gate", gate,
+                       std::string("The grown-up's question before every link out of the game, on by default (or $") +
+                           ParentSettings::kGateVariable + ")")
+            ->type_name("on|off")
+            ->check(onOff);
+    CLI::Option* easyOpt =
+        app.add_option("--easy-touch", easy,
+                       std::string("Generous drops, tap-tap for tools, fewer stirs, sooner hints; off by default (or $") +
+                           ParentSettings::kEasyTouchVariable + ")")
+            ->type_name("on|off")
+            ->check(onOff);
     addPlayModes(app, opts);
 
     try {
@@ -113,6 +129,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
     }
     if (!size.empty()) parseSize(size, opts.size);
     if (seedOpt->count()) opts.seed = seed;
+    if (gateOpt->count()) opts.parentalGate = ParentSettings::parseSwitch(gate);
+    if (easyOpt->count()) opts.easyTouch = ParentSettings::parseSwitch(easy);
     out = std::move(opts);
     return std::nullopt;
 }

@@ -20,6 +20,9 @@ struct CommandLine {
     std::string rateUrl;   // "" = from the environment or the default
     std::string storeUrl;
     std::string argv0;
+    // For this run only, over the stored choice and the environment ("" = not said).
+    std::optional<bool> parentalGate;
+    std::optional<bool> easyTouch;
     // Play modes that drive the game by themselves (game/autoplay): added by addPlayModes().
     std::string autoplay;        // "" off, else a level 1-7 or "all"
     std::optional<long> monkey;  // number of random events

@@ -119,6 +119,17 @@ void AutoPlayer::tick() {
 }
 
 bool AutoPlayer::act() {
+    // The grown-ups' question covers everything: a child can only close it.
+    for (Node* card : SceneProbe::byPicture("ParentGate_Card.png")) {
+        if (!SceneProbe::isShown(card)) continue;
+        engine::Button* close = nullptr;
+        for (Node* n : SceneProbe::byPicture("Close.png"))
+            if (n->getParent() == card->getParent()) close = dynamic_cast<engine::Button*>(n);
+        if (!close || !settled(close)) return false;
+        begin("close the grown-ups' question");
+        tapAt(SceneProbe::centre(close), 30);
+        return true;
+    }
     // The level-complete panel ends a level; popups and an open menu come before the scene.
     if (engine::Button* next = shownButton("LevelCompleteNextBtn.png")) return onLevelComplete(next);
     for (Node* n : SceneProbe::byPicture("Decorate_PopupYesBtn.png")) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "screens/Level_Screen.h"
+#include "screens/ParentalGate.h"
 #include "screens/ScreenLayer.h"
 
 using namespace engine;
@@ -229,12 +230,12 @@ bool MainScreen::onTouchBegan(Touch* touch, Event*) {
     } else if (moreButton->getBoundingBox().containsPoint(p) && !linksLocked) {
         background->runAction(DelayTime::create(1.0f));
         Tap_Sound();
-        Plinket::showMoreApps();
+        ParentalGate::ask([] { Plinket::showMoreApps(); });
     } else if (rateButton->getBoundingBox().containsPoint(p) && !linksLocked) {
         background->runAction(DelayTime::create(1.0f));
         Tap_Sound();
         rateButton->runAction(pressPulse(0.85f));
-        Settings::instance().openRatePage();
+        ParentalGate::ask([] { Settings::instance().openRatePage(); });
     }
     return true;
 }
@@ -262,7 +263,7 @@ void MainScreen::OnButtonClick(Button* sender) {
             break;
         case 2:
             Tap_Sound();
-            Plinket::showMoreApps();
+            ParentalGate::ask([] { Plinket::showMoreApps(); });
             break;
         case 3:
             Tap_Sound();
