@@ -32,6 +32,11 @@ void addPlayModes(CLI::App& app, CommandLine& opts) {
                    "With --autoplay: a numbered picture of the screen after every step and one contact "
                    "sheet per level, in DIR")
         ->type_name("DIR");
+    app.add_option("--finger", opts.finger,
+                   "With --autoplay: exact, or shaky (a small child's hand, from --seed): every level played "
+                   "afresh, one line each with whether it was finished and how long it took")
+        ->type_name("exact|shaky")
+        ->check(CLI::IsMember({"exact", "shaky"}));
 }
 
 // The play modes bring their own input: headless needs no script with them.
@@ -40,6 +45,7 @@ void checkPlayModes(const CommandLine& opts) {
     if (!opts.autoplay.empty() && opts.monkey) throw CLI::ValidationError("--autoplay", "cannot go with --monkey");
     if (playMode && !opts.script.empty()) throw CLI::ValidationError("--script", "cannot go with --autoplay or --monkey");
     if (!opts.shots.empty() && opts.autoplay.empty()) throw CLI::ValidationError("--shots", "needs --autoplay");
+    if (opts.finger != "exact" && opts.autoplay.empty()) throw CLI::ValidationError("--finger", "needs --autoplay");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ int clampLevel(int percent) {
 void ParentSettings::load() {
     const engine::KeyValueStore& kv = engine::KeyValueStore::instance();
     gateShutUntil_ = -1;  // a new launch starts its clock again
+    gateMisses_ = 0;
     gate_ = kv.getBoolForKey(kKeyGate, true);
     easy_ = kv.getBoolForKey(kKeyEasyTouch, false);
     music_ = clampLevel(kv.getIntegerForKey(kKeyMusicLevel, 100));

@@ -40,9 +40,12 @@ class ParentSettings {
     void setMusicLevel(int percent);
     void setEffectsLevel(int percent);
 
-    // After a wrong answer the gate opens no card until this game time.
+    // After a wrong answer the gate opens no card until this game time; the wrong answers in a
+    // row so far. Both start again with each launch.
     double gateShutUntil() const { return gateShutUntil_; }
     void shutGateUntil(double t) { gateShutUntil_ = t; }
+    int gateMisses() const { return gateMisses_; }
+    void setGateMisses(int n) { gateMisses_ = n; }
 
     void reset();  // a fresh process: defaults, no overrides
 
@@ -57,4 +60,5 @@ class ParentSettings {
     int effects_ = 100;
     std::optional<bool> gateOverride_, easyOverride_;
     double gateShutUntil_ = -1;
+    int gateMisses_ = 0;
 };

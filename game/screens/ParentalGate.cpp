@@ -1,5 +1,6 @@
 #include "screens/ParentalGate.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/GameUtils.h"
@@ -19,7 +20,8 @@ using namespace engine;
 namespace {
 
 constexpr float kWordsY = 500, kSlotsY = 410;
-constexpr float kWordColumns[3] = {460, 700, 940};
+constexpr float kWordColumns[ParentalGate::kDigits] = {400, 600, 800, 1000};
+constexpr float kSlotColumns[ParentalGate::kDigits] = {580, 660, 740, 820};
 constexpr float kColumns[5] = {460, 580, 700, 820, 940};
 constexpr float kRowY[2] = {300, 185};
 // Keys in the order of a phone's keypad: 1-5 on top, 6-9 and 0 below.
@@ -34,6 +36,12 @@ std::string numbered(const char* format, int n) {
 }
 
 }  // namespace
+
+double ParentalGate::restAfter(int wrongInARow) {
+    double rest = kRestAfterWrong;
+    for (int i = 1; i < wrongInARow && rest < kLongestRest; ++i) rest *= 2;
+    return std::min(rest, kLongestRest);
+}
 
 ParentalGate* ParentalGate::current() {
     return gOpen;
@@ -91,7 +99,7 @@ void ParentalGate::build() {
     for (int i = 0; i < kDigits; ++i) {
         words[size_t(i)] = createSprite(cardLayer, numbered("ParentGate_Word%d.png", question_[size_t(i)]),
                                         {kWordColumns[i], kWordsY}, 1, 1, 1);
-        slots[size_t(i)] = createSprite(cardLayer, "ParentGate_Slot.png", {kColumns[i + 1], kSlotsY}, 1, 1, 1);
+        slots[size_t(i)] = createSprite(cardLayer, "ParentGate_Slot.png", {kSlotColumns[i], kSlotsY}, 1, 1, 1);
     }
     for (int k = 0; k < 10; ++k) {
         const int digit = kKeyOrder[k];
@@ -119,7 +127,13 @@ void ParentalGate::press(int digit) {
     if (++entered_ < kDigits) return;
     const bool right = answer_ == question_;
     log("parental gate: %s answer", right ? "right" : "wrong");
-    if (!right) ParentSettings::instance().shutGateUntil(Director::instance().getTotalTime() + kRestAfterWrong);
+    ParentSettings& settings = ParentSettings::instance();
+    if (right) {
+        settings.setGateMisses(0);
+    } else {
+        settings.setGateMisses(settings.gateMisses() + 1);
+        settings.shutGateUntil(Director::instance().getTotalTime() + restAfter(settings.gateMisses()));
+    }
     leave(right);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The grown-up's question in front of every way out of the game (store pages, more games) and
-// of the parents' corner: three digits written as words, to tap on a keypad. A pre-reader cannot
-// answer it but by chance, and a wrong answer closes it, so chance does not get a second try at
-// the same card; the card can be closed, and only a right answer lets through. While the gate
-// is off (ParentSettings) the way out opens at once.
+// of the parents' corner: four digits written as words, to tap on a keypad. A pre-reader cannot
+// answer it but by chance (one in ten thousand), and a wrong answer closes it and rests the
+// gate, longer after each wrong answer in a row, so chance gets few tries however long a child
+// taps; the card can be closed, and only a right answer lets through. While the gate is off
+// (ParentSettings) the way out opens at once.
 #include <array>
 #include <functional>
 
@@ -16,12 +17,15 @@ class Sprite;
 
 class ParentalGate : public engine::Layer {
   public:
-    static constexpr int kDigits = 3;
+    static constexpr int kDigits = 4;
     static constexpr int kZ = 10000;  // over everything a scene holds
     static constexpr const char* kVoice = "Ask a grown-up.mp3";
-    // After a wrong answer the gate stays shut this long (game time): a child who keeps tapping
-    // the heart hears "Ask a grown-up" instead of getting another card.
+    // After a wrong answer the gate stays shut this long (game time), twice as long after each
+    // further wrong answer in a row, up to the longest rest; a right answer starts again. A child
+    // who keeps tapping the heart meanwhile hears "Ask a grown-up" and gets no card.
     static constexpr double kRestAfterWrong = 10.0;
+    static constexpr double kLongestRest = 600.0;
+    static double restAfter(int wrongInARow);
 
     // Runs `onPass` at once when the gate is off, else after a right answer on a new card over
     // the running scene. A card already open keeps its own question and way out. Returns the

@@ -156,33 +156,42 @@ TEST_F(ParentalGateTest, TheQuestionIsWrittenInWordsAndDrawnFreshEachTime) {
     EXPECT_GT(std::unique(asked.begin(), asked.end()) - asked.begin(), 3) << "not one question learnt by heart";
 }
 
-TEST_F(ParentalGateTest, AWrongAnswerRestsTheGateAndASecondCardWaits) {
+TEST_F(ParentalGateTest, WrongAnswersInARowRestTheGateLongerAndARightOneStartsAgain) {
     run(MainScreen::createScene());
     advanceTo(3.5);
     auto* title = dynamic_cast<MainScreen*>(h->findByClass("MainScreen"));
-    h->tap(resting(title->rateButton));
-    ParentalGate* gate = openedCard();
-    ASSERT_NE(gate, nullptr);
-    auto q = gate->question();
-    q[0] = (q[0] + 5) % 10;
-    answer(gate, q);
-    h->step();
-    const double wrongAt = h->time();
+    // Each answer in turn, and how long the gate then rests.
+    struct Round {
+        bool right;
+        double rest;
+    };
+    const Round rounds[] = {{false, 10}, {false, 20}, {false, 40}, {true, 0}, {false, 10}};
+    size_t urls = 0;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(testing::Message() << (r.right ? "right" : "wrong") << ", rest " << r.rest);
+        h->advance(1.1);  // past the heart's own lock
+        h->tap(resting(title->rateButton));
+        ParentalGate* gate = openedCard();
+        ASSERT_NE(gate, nullptr);
+        auto q = gate->question();
+        if (!r.right) q[0] = (q[0] + 5) % 10;
+        answer(gate, q);
+        h->step();
+        urls += r.right;
+        EXPECT_EQ(openedUrls().size(), urls);
+        if (r.right) continue;
+        const double wrongAt = h->time();
 
-    // Tapping on: no card, only the voice again.
-    size_t voices = countEffect(ParentalGate::kVoice);
-    h->advance(1.1);
-    h->tap(resting(title->rateButton));
-    h->step();
-    EXPECT_EQ(ParentalGate::current(), nullptr);
-    EXPECT_EQ(countEffect(ParentalGate::kVoice), voices + 1);
-
-    advanceTo(wrongAt + ParentalGate::kRestAfterWrong + 0.1);
-    h->tap(resting(title->rateButton));
-    gate = openedCard();
-    ASSERT_NE(gate, nullptr) << "rested long enough";
-    answer(gate, gate->question());
-    EXPECT_TRUE(opened("rate"));
+        // Tapping on during the rest: no card, only the voice again.
+        const size_t voices = countEffect(ParentalGate::kVoice);
+        advanceTo(wrongAt + r.rest - 0.2);
+        h->tap(resting(title->rateButton));
+        h->step();
+        EXPECT_EQ(ParentalGate::current(), nullptr);
+        EXPECT_EQ(countEffect(ParentalGate::kVoice), voices + 1);
+        advanceTo(wrongAt + r.rest);
+    }
+    EXPECT_DOUBLE_EQ(ParentalGate::restAfter(30), ParentalGate::kLongestRest) << "the rest has an end";
 }
 
 TEST_F(ParentalGateTest, OffOpensAtOnceFromTheStoreTheEnvironmentOrTheCommandLine) {

@@ -1,5 +1,7 @@
 #include "stations/frame/StationFrame.h"
 
+#include "common/ParentSettings.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -198,8 +200,14 @@ bool StationFrame::canPick(const Node* node, bool needsScale) const {
     return node->worldBoundingBox().containsPoint(station_->convertToWorldSpace(location_));
 }
 
+Rect StationFrame::generous(const Rect& box) {
+    if (!ParentSettings::instance().easyTouch() || box.size.width <= 0 || box.size.height <= 0) return box;
+    const Size s{box.size.width * kEasyTargetScale, box.size.height * kEasyTargetScale};
+    return {box.getMidX() - s.width / 2, box.getMidY() - s.height / 2, s.width, s.height};
+}
+
 bool StationFrame::overlaps(const Node* a, const Node* b) {
-    return a->worldBoundingBox().intersectsRect(b->worldBoundingBox());
+    return a->worldBoundingBox().intersectsRect(generous(b->worldBoundingBox()));
 }
 
 Rect StationFrame::fullSizeBox(const Node* node) {
@@ -370,6 +378,8 @@ void StationFrame::hideArrow() const {
 }
 
 void StationFrame::showTap(Vec2 at, float delay, float scale, int times, int angle) const {
+    // Easy touch: a waiting hint comes in half the time.
+    if (ParentSettings::instance().easyTouch()) delay *= 0.5f;
     hint()->TapEffect(at, delay, scale, times, angle);
 }
 

@@ -227,7 +227,12 @@ class StationFrame {
     // from inside an action that runs on the item itself.
     static void moveToParent(engine::Node* item, engine::Node* parent, engine::Vec2 at, std::optional<int> z = {});
     // The two nodes' boxes meet (in design space, so nodes under different parents compare).
+    // With easy touch on, the target `b` counts half as big again about its middle (a release
+    // near the bowl is a release in it).
     static bool overlaps(const engine::Node* a, const engine::Node* b);
+    // `box` as easy touch takes it: 1.5 times as wide and high about its middle when it is on.
+    static engine::Rect generous(const engine::Rect& box);
+    static constexpr float kEasyTargetScale = 1.5f;
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
     static engine::Rect fullSizeBox(const engine::Node* node);
     // A small `size` box whose lower-left corner is the middle of the node's box, moved by

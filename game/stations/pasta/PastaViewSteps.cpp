@@ -80,7 +80,7 @@ Action* shakes() {
 }  // namespace
 
 bool PastaView::probeMeets(const Node* item, const Node* target, Vec2 shift) {
-    return StationFrame::probeFromCentre(item, kProbe, shift).intersectsRect(target->worldBoundingBox());
+    return StationFrame::probeFromCentre(item, kProbe, shift).intersectsRect(StationFrame::generous(target->worldBoundingBox()));
 }
 
 // ---------------------------------------------------------------------------------------------
