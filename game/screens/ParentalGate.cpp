@@ -19,11 +19,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kWordsY = 500, kSlotsY = 410;
-constexpr float kWordColumns[ParentalGate::kDigits] = {400, 600, 800, 1000};
+constexpr float kWordsY = 505, kSlotsY = 420;
+constexpr float kWordColumns[ParentalGate::kDigits] = {460, 620, 780, 940};
 constexpr float kSlotColumns[ParentalGate::kDigits] = {580, 660, 740, 820};
 constexpr float kColumns[5] = {460, 580, 700, 820, 940};
-constexpr float kRowY[2] = {300, 185};
+constexpr float kRowY[2] = {312, 197};
 // Keys in the order of a phone's keypad: 1-5 on top, 6-9 and 0 below.
 constexpr int kKeyOrder[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
