@@ -295,8 +295,32 @@ class StationFrame {
     engine::Sprite* hobFire() const { return hobFire_; }
     engine::Sprite* dustbinFront() const { return dustbinFront_; }
 
+    // With easy touch on: an item chosen by a tap, waiting for the tap on its target.
+    bool hasChosenItem() const { return tapTap_.chosen; }
+
   private:
     engine::Vec2 toStationSpace(engine::Touch* t) const;
+    void onDown(engine::Touch* t, engine::Event* e);
+    void onMove(engine::Touch* t, engine::Event* e);
+    void onLift(engine::Touch* t, engine::Event* e);
+
+    std::function<bool(engine::Touch*, engine::Event*)> began_;
+    std::function<void(engine::Touch*, engine::Event*)> moved_;
+    std::function<void(engine::Touch*, engine::Event*)> ended_;
+    // Easy touch's tap-tap: the touch under way, an item chosen, a next touch waiting to tell.
+    struct TapTap {
+        bool touching = false, dragged = false;
+        engine::Vec2 downAt;
+        double downTime = 0;
+        uint64_t followsAtDown = 0;
+        bool chosen = false;
+        engine::Vec2 chosenFrom;
+        double chosenAt = 0;
+        bool waiting = false;
+        engine::Vec2 waitingFrom;
+    };
+    TapTap tapTap_;
+    mutable uint64_t follows_ = 0;  // follow() calls so far: an item went with the finger
 
     engine::Layer* station_;
     StationGlobals globals_;
