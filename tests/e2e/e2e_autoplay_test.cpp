@@ -60,7 +60,9 @@ Traced traced(const std::string& command) {
     TempDir dir;
     const std::string trace = dir.path + "/network.trace";
     Traced t;
-    const std::string cmd = "strace -f -qq -e trace=network -o '" + trace + "' " + command + " 2>&1";
+    // LeakSanitizer cannot run under ptrace: the traced run leaves leaks to the untraced ones.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -e trace=network -o '" +
+                            trace + "' " + command + " 2>&1";
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         std::array<char, 512> buf{};
         while (std::fgets(buf.data(), int(buf.size()), p)) t.run.output += buf.data();
