@@ -298,6 +298,10 @@ Rect StationFrame::generous(const Rect& box) {
     return {box.getMidX() - s.width / 2, box.getMidY() - s.height / 2, s.width, s.height};
 }
 
+const Node* StationFrame::countingOver(const Node* zone, const Node* whole) {
+    return ParentSettings::instance().easyTouch() ? whole : zone;
+}
+
 bool StationFrame::overlaps(const Node* a, const Node* b) {
     return a->worldBoundingBox().intersectsRect(generous(b->worldBoundingBox()));
 }
@@ -318,6 +322,8 @@ Vec2 StationFrame::worldPosition(const Node* node) {
 void StationFrame::returnHome(Node* item, Vec2 home, float seconds, std::function<void()> done,
                               const char* picture) {
     if (picture) static_cast<Sprite*>(item)->setTexture(picture);
+    // Easy touch: the item is home, and its hint out again, in half the time.
+    if (ParentSettings::instance().easyTouch()) seconds *= 0.5f;
     if (seconds <= 0) {
         item->setPosition(home);
         if (done) done();

@@ -218,7 +218,8 @@ class StationFrame {
     // Puts the item at the finger (plus `offset`, in design units) in its own parent's space,
     // raised to `z` when given.
     void follow(engine::Node* item, engine::Vec2 offset = {}, std::optional<int> z = {}) const;
-    // A dropped item goes home: at once when `seconds` is 0, else sliding; then `done` runs. A
+    // A dropped item goes home: at once when `seconds` is 0, else sliding (in half the time with
+    // easy touch on, so its hint comes back sooner); then `done` runs. A
     // sprite that changed picture while in use can take `picture` back first.
     static void returnHome(engine::Node* item, engine::Vec2 home, float seconds, std::function<void()> done = {},
                            const char* picture = nullptr);
@@ -233,6 +234,9 @@ class StationFrame {
     // `box` as easy touch takes it: 1.5 times as wide and high about its middle when it is on.
     static engine::Rect generous(const engine::Rect& box);
     static constexpr float kEasyTargetScale = 1.5f;
+    // Where a counted motion counts: its own small zone, or with easy touch anywhere over the
+    // bowl or pan that holds the zone.
+    static const engine::Node* countingOver(const engine::Node* zone, const engine::Node* whole);
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
     static engine::Rect fullSizeBox(const engine::Node* node);
     // A small `size` box whose lower-left corner is the middle of the node's box, moved by

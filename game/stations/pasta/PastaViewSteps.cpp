@@ -529,7 +529,7 @@ void PastaView::pourBottle(int i) {
 void PastaView::stir() {
     Sprite* probe = sprite(TouchProbe);
     frame_.follow(probe);
-    if (!StationFrame::overlaps(probe, node(StirZone))) return;
+    if (!StationFrame::overlaps(probe, StationFrame::countingOver(node(StirZone), node(PanBack)))) return;
     (firstStirDone ? secondStir_ : firstStir_).count();
 }
 
