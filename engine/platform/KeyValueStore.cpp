@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -266,6 +267,21 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) con
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     values_[key] = value;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    if (!foreign_ || values_.count(key)) return defaultValue;
+    plist_t v = plist_dict_get_item(foreign_->dict, key.c_str());
+    if (!v || plist_get_node_type(v) != PLIST_UINT) return defaultValue;
+    uint64_t n = 0;
+    plist_get_uint_val(v, &n);
+    return n > uint64_t(INT32_MAX) ? defaultValue : int(n);
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    values_.erase(key);
+    if (!foreign_) foreign_ = std::make_unique<Foreign>();
+    plist_dict_set_item(foreign_->dict, key.c_str(), plist_new_uint(uint64_t(std::max(value, 0))));
 }
 
 bool KeyValueStore::flush() {

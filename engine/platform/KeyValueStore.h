@@ -28,6 +28,10 @@ public:
     bool isBool(const std::string& key) const { return values_.count(key) != 0; }
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     void setBoolForKey(const std::string& key, bool value);
+    // Whole numbers from 0 (a negative one is kept as 0), beside the booleans: all() lists only
+    // the booleans, and a key holds one kind at a time.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
     // False when the file cannot be written (one log line until a flush succeeds again), or
     // must not be: it could not be read (said once, by open).
     bool flush();

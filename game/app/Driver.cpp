@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "common/GameState.h"
 #include "app/NativeEntry.h"
+#include "common/ParentSettings.h"
 #include "common/Settings.h"
 #include "autoplay/PlayModes.h"
 #include "engine/audio/AudioEngine.h"
@@ -104,6 +105,9 @@ void Driver::applySettings() {
     s.loadFromEnvironment();
     if (!opts_.rateUrl.empty()) s.setRateUrl(opts_.rateUrl);
     if (!opts_.storeUrl.empty()) s.setStoreUrl(opts_.storeUrl);
+    ParentSettings& parents = ParentSettings::instance();
+    if (opts_.parentalGate) parents.overrideGate(*opts_.parentalGate);
+    if (opts_.easyTouch) parents.overrideEasyTouch(*opts_.easyTouch);
 }
 
 int Driver::runHeadless() {

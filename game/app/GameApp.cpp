@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/GameState.h"
+#include "common/ParentSettings.h"
 #include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -129,6 +130,7 @@ void GameApp::prepareStoredKeys() {
     for (int n = 1; n <= 4; ++n) store.setBoolForKey(levelKey(n), true);
     // Kept on disk too, so the file says what the game plays with.
     flush();
+    ParentSettings::instance().load();
 }
 
 void GameApp::checkDevice() {
