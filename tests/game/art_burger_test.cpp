@@ -1,28 +1,15 @@
 // Pictures of the burger station that must show what the child is meant to see.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <string>
 
-#include "engine/render/PictureFile.h"
-#include "engine/render/Texture.h"
+#include "art_picture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-    explicit Picture(const std::string& name) : tex(engine::loadPictureFile(std::string(BRIMBEL_ASSET_DIR) + "/" + name)) {}
-    ~Picture() {
-        if (tex) tex->release();
-    }
-    int alpha(int x, int y) const { return tex->pixelAt(x, y).a; }
-    engine::Texture* tex;
-};
-
-bool generated() {
-    return fs::exists(fs::path(BRIMBEL_ASSET_DIR) / "BurgerView_PanOil.png");
-}
+using art::generated;
+using art::Picture;
 
 // The sauce bottles tipped over the bun: the whole bottle is on the canvas, nozzle at the lower
 // left where the sauce line starts, body reaching up to the right.
@@ -32,7 +19,7 @@ TEST(BurgerArt, SqueezingBottlesAreWholeOnTheirCanvas) {
         SCOPED_TRACE(name);
         Picture p(name);
         ASSERT_NE(p.tex, nullptr);
-        const int w = p.tex->pixelWidth(), h = p.tex->pixelHeight();
+        const int w = p.width(), h = p.height();
         int minX = w, maxX = -1, minY = h, maxY = -1, onEdge = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
