@@ -744,7 +744,7 @@ void pastaNest(cairo_t* cr, int j) {
     const Color c = pick({pal::butter, pal::green, pal::tomato, pal::wood, pal::yellow, pal::orange,
                           pal::lilac, pal::pink, pal::cream, pal::lime},
                          j);
-    penne(cr, c, 700, 280, 80, 24, 30, unsigned(30 + j));
+    penne(cr, c, 700, 282, 66, 28, 26, unsigned(30 + j));
 }
 
 void pastaSauce(cairo_t* cr, int j) {
@@ -1112,7 +1112,9 @@ void glassFront(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// Choice 0 is the ice cream as the station made it: strawberry with chocolate chips.
 Color scoopColour(int j, int which) {
+    if (j == 0) return Color::hex(0xff8fb0);
     if (j == 10) return pick({pal::pink, pal::mint, pal::butter}, which + 1);
     return pick({pal::pink, pal::chocolate.lighter(0.25), pal::cream, pal::mint, pal::lilac, pal::orange,
                  pal::lime.lighter(0.2), pal::paper, pal::yellow},
@@ -1123,6 +1125,7 @@ void sundaeScoops(cairo_t* cr, int j) {
     scoop(cr, kGlassX - 44, 376, 46, scoopColour(j, 0), 150 + j);
     scoop(cr, kGlassX + 44, 376, 46, scoopColour(j, 1), 160 + j);
     scoop(cr, kGlassX, 426, 48, scoopColour(j, 2), 170 + j);
+    if (j == 0) sprinkles(cr, 1, kGlassX, 402, 62, 38, 16, 180);
     if (j == 4 || j == 8) {
         sprinkles(cr, 1, kGlassX, 400, 80, 50, 20, unsigned(180 + j));
     }
@@ -1424,7 +1427,7 @@ void drawUseItem(cairo_t* cr, int d, int k, int j) {
         case 55:
             return pancakeTopper(cr, j);
         case 61:
-            return sundaeScoops(cr, j == 0 ? 3 : j);
+            return sundaeScoops(cr, j);
         case 62:
             return sundaeSauce(cr, j);
         case 63:
@@ -1501,7 +1504,7 @@ void thumbBackdrop(cairo_t* cr, int d, int k) {
             if (k >= 2) pizzaBase(cr);
             break;
         case 6:
-            if (k >= 2 && k <= 3) sundaeScoops(cr, 3);
+            if (k >= 2 && k <= 3) sundaeScoops(cr, 0);
             break;
         default:
             break;
@@ -1579,7 +1582,7 @@ ARTGEN_PAINTER(deco_base) {
     else if (n == "DV6_BowlFront.png")
         placeAt(pic, {656, 284}, glassFront);
     else if (n == "DV6_UseItem1_0.png")
-        placeAt(pic, {708, 372}, [](cairo_t* c) { sundaeScoops(c, 3); });
+        placeAt(pic, {708, 372}, [](cairo_t* c) { sundaeScoops(c, 0); });
     else if (n == "DecorationPopcornPlate.png")
         placeAt(pic, {712, 248}, popcornPlate);
     else if (n == "PopcornBoxBack.png")
