@@ -53,7 +53,7 @@ ARTGEN_PAINTER(dishes_button) {
     cairo_t* cr = pic.cr;
     const double w = pic.w(), h = pic.h(), u = std::min(w, h);
     roundButton(cr, w / 2, h / 2, u / 2, colorParam(pic, "color", pal::green));
-    const double cx = w / 2, cy = h / 2 - u * 0.03, r = u * 0.135;
+    const double cx = w / 2, cy = h / 2 - u * 0.03, r = u * 0.15;
     Style white{pal::white};
     white.shadow = 0.5;
     white.shine = white.shade = false;
