@@ -60,3 +60,28 @@ TEST(BurgerArt, PanOilLeavesThePattyUncovered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The turner in use carries the patty (its child at (238, 38), at scale 0.8) on a broad blade:
+// under most of the patty the turner is solid, not a thin sliver along one edge.
+TEST(BurgerArt, TurnerBladeCarriesThePatty) {
+    if (!generated()) GTEST_SKIP() << "assets are not generated in this build";
+    Picture turner("BurgerView_PluckerUse.png");
+    Picture patty("BurgerView_PanTiki2.png");
+    ASSERT_NE(turner.tex, nullptr);
+    ASSERT_NE(patty.tex, nullptr);
+    const double pw = patty.width() * 0.8, ph = patty.height() * 0.8;
+    const int x0 = int(238 - pw / 2), x1 = int(238 + pw / 2);
+    const int top = turner.height() - int(38 + ph / 2), bottom = turner.height() - int(38 - ph / 2);
+    int under = 0, carried = 0;
+    for (int y = std::max(0, top); y < std::min(turner.height(), bottom); ++y)
+        for (int x = x0; x < x1; ++x) {
+            ++under;
+            carried += turner.alpha(x, y) >= art::kSolid;
+        }
+    ASSERT_GT(under, 0);
+    EXPECT_GT(carried, under * 6 / 10) << carried << " of " << under;
+}
+
+}  // namespace
