@@ -59,10 +59,6 @@ TEST(BurgerArt, PanOilLeavesThePattyUncovered) {
     EXPECT_GT(oil.alpha(oil.tex->pixelWidth() / 2, oil.tex->pixelHeight() * 85 / 100), 0) << "oil around the patty";
 }
 
-}  // namespace
-
-namespace {
-
 // The turner in use carries the patty (its child at (238, 38), at scale 0.8) on a broad blade:
 // under most of the patty the turner is solid, not a thin sliver along one edge.
 TEST(BurgerArt, TurnerBladeCarriesThePatty) {
