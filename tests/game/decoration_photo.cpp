@@ -139,6 +139,41 @@ TEST_F(DecorationPhoto, HoldsTheDishAloneOnTransparency) {
     EXPECT_EQ(matched, opaque) << "the photo shows the dish as it was drawn";
 }
 
+// Laid over the table the scene drew under it, the photo looks exactly like the dish the child
+// saw: its soft shadows and edges keep their own colour, not one darkened by their own alpha.
+TEST_F(DecorationPhoto, OverTheTableItLooksAsTheDishDid) {
+    DecorationPlay p(5, true);
+    dressAndSettle(p);
+    DecorationView* v = p.view;
+    Decoration_Hint->setVisible(false);
+    p.h->step();
+    const std::string withDish = p.h->dataDir() + "with.png", table = p.h->dataDir() + "table.png";
+    ASSERT_TRUE(p.h->shot(withDish));
+    v->dishLayer->setVisible(false);
+    p.h->step();
+    ASSERT_TRUE(p.h->shot(table));
+    v->dishLayer->setVisible(true);
+    Decoration_Hint->setVisible(true);
+    p.pressDone();
+    ASSERT_TRUE(v->photoTaken);
+
+    const Picture photo = load(DecorationView::photoPath()), seen = load(withDish), under = load(table);
+    ASSERT_EQ(photo.w, seen.w);
+    ASSERT_EQ(photo.h, seen.h);
+    int soft = 0, wrong = 0;
+    for (int y = 0; y < photo.h; ++y)
+        for (int x = 0; x < photo.w; ++x) {
+            const engine::Color4B c = photo.at(x, y), f = seen.at(x, y), b = under.at(x, y);
+            if (c.a == 0) continue;
+            soft += c.a < 255;
+            auto over = [&](int top, int below) { return (top * c.a + below * (255 - c.a) + 127) / 255; };
+            wrong += std::abs(over(c.r, b.r) - f.r) > 3 || std::abs(over(c.g, b.g) - f.g) > 3 ||
+                     std::abs(over(c.b, b.b) - f.b) > 3;
+        }
+    EXPECT_GT(soft, 2000) << "the dish has soft shadows and edges";
+    EXPECT_EQ(wrong, 0) << "of " << soft << " soft pixels";
+}
+
 TEST_F(DecorationPhoto, DonePressedTwiceTakesOnePhotoAndOnePopup) {
     DecorationPlay p(2, true);
     dressAndSettle(p);
