@@ -1,5 +1,6 @@
 # Assembles the page's site folder (cmake -P): every file a browser fetches, and nothing else.
 #   -DSITE=<folder to fill>  -DLIST=<file of "name=source" lines, one per site file>
+#   [-DNODE=<node> -DPRECOMPRESS=<web/precompress.mjs> -DFORMS=<its cache folder>]
 # The folder is filled beside itself and swapped in whole, so a server reading it during a build
 # sees the old site or the new one, never half of each; a file no longer listed is gone.
 if(NOT SITE OR NOT LIST)
@@ -23,6 +24,15 @@ foreach(entry IN LISTS entries)
   file(COPY_FILE "${source}" "${next}/${name}" ONLY_IF_DIFFERENT)
   list(APPEND names "${name}")
 endforeach()
+
+# The compressed forms the server sends are made in the new folder too, so they swap in with it.
+if(PRECOMPRESS)
+  execute_process(COMMAND "${NODE}" "${PRECOMPRESS}" "${next}" --cache "${FORMS}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "site: precompressing failed: ${said}")
+  endif()
+endif()
 
 file(REMOVE_RECURSE "${SITE}")
 file(RENAME "${next}" "${SITE}")
