@@ -5,7 +5,6 @@
 // plays the level to its end, and what it saved (the stored keys, the photo) is still there
 // after a reload.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -13,25 +12,13 @@ import { after, before, test } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import { createServer, listen } from "../../web/serve.mjs";
-import { assets, native, repo, run, site, tempDir } from "./programs.mjs";
+import { assets, findChromium, native, repo, run, site, tempDir } from "./programs.mjs";
 
 // The page fills a window of the game's own landscape shape, so design points map straight
 // onto it.
 const view = { width: 1400, height: 768 };
 const playButton = { x: 736, y: 158 };  // design points, y up (tests/e2e/scripts/burger_level.txt)
 const levelScript = path.join(repo, "tests", "e2e", "scripts", "burger_level.txt");
-
-function findChromium() {
-  if (process.env.BRIMBEL_CHROMIUM) return process.env.BRIMBEL_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", 'command -v "$1"', "sh", name], { encoding: "utf8" }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error("no chromium on PATH: install it (scripts/web.sh does) or set BRIMBEL_CHROMIUM");
-}
 
 let server;
 let base;

@@ -2,28 +2,15 @@
 // (counted by Chromium, per response as it came over the wire, and by the server, every byte
 // it wrote), the big files compressed; a second visit moves next to nothing.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import { after, before, test } from "node:test";
 
 import puppeteer from "puppeteer-core";
 
 import { createServer, listen } from "../../web/serve.mjs";
-import { site, tempDir } from "./programs.mjs";
+import { findChromium, site, tempDir } from "./programs.mjs";
 
 const firstVisitLimit = 10_000_000;
-
-function findChromium() {
-  if (process.env.BRIMBEL_CHROMIUM) return process.env.BRIMBEL_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", 'command -v "$1"', "sh", name], { encoding: "utf8" }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error("no chromium on PATH: install it (scripts/web.sh does) or set BRIMBEL_CHROMIUM");
-}
 
 let server, base, browser, profile;
 // Bytes the server wrote, headers included, over every connection it has had.
