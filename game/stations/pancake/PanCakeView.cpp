@@ -203,12 +203,6 @@ void PanCakeView::build() {
     ToolOpen();
 }
 
-void PanCakeView::onExit() {
-    for (int id : loops_) StationFrame::stopSound(id);
-    loops_.clear();
-    Layer::onExit();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The tool panel: each stage swaps the tools on show, and half a second later the current one
 // is offered.

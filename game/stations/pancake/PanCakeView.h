@@ -94,8 +94,6 @@ class PanCakeView : public Station<PanCakeView> {
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
     void ShowHint(int n) override;
-    // Leaving mid-pour (the menu's Levels) must not leave a pouring or frying sound looping on.
-    void onExit() override;
 
     void ToolOpen();
     void ToolEffect(float);
@@ -151,12 +149,9 @@ class PanCakeView : public Station<PanCakeView> {
     void flipDone();
     void serve();
 
-    // A looping effect the station stops itself if it leaves while it plays.
-    void keepLoop(int id) { loops_.push_back(id); }
     void releaseTool();
     // Every failed drop: the item slides back, then its hint comes again.
     void releaseItem(engine::Node* item, engine::Vec2 home, engine::Vec2 hintTo, const char* picture = nullptr);
 
     CountedMotion stirring_{mixCount};
-    std::vector<int> loops_;
 };
