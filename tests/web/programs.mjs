@@ -1,5 +1,5 @@
 // Where the tests find the builds, and running a program to its end.
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -95,17 +95,4 @@ export function pngPixels(bytes) {
     previous = line;
   }
   return { width, height, rgba: out };
-}
-
-// The system's Chromium (scripts/web.sh installs Debian's), or the one BRIMBEL_CHROMIUM names.
-export function findChromium() {
-  if (process.env.BRIMBEL_CHROMIUM) return process.env.BRIMBEL_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", 'command -v "$1"', "sh", name], { encoding: "utf8" }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error("no chromium on PATH: install it (scripts/web.sh does) or set BRIMBEL_CHROMIUM");
 }

@@ -2,55 +2,37 @@
 // (counted by Chromium, per response as it came over the wire, and by the server, every byte
 // it wrote), the big files compressed; a second visit moves next to nothing.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { after, before, test } from "node:test";
 
-import puppeteer from "puppeteer-core";
-
-import { createServer, listen } from "../../web/serve.mjs";
-import { findChromium, site, tempDir } from "./programs.mjs";
+import { startBrowser, waitForGame } from "./pages.mjs";
 
 const firstVisitLimit = 10_000_000;
 
-let server, base, browser, profile;
+let session, base;
 // Bytes the server wrote, headers included, over every connection it has had.
 let written = 0;
 const sockets = new Set();
 const serverBytes = () => written + [...sockets].reduce((n, s) => n + s.bytesWritten, 0);
 
 before(async () => {
-  server = createServer(site);
-  server.on("connection", (socket) => {
+  // A tablet: touch, a dense screen, a fresh profile.
+  session = await startBrowser({ width: 1080, height: 810, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  base = session.base;
+  session.server.on("connection", (socket) => {
     sockets.add(socket);
     socket.on("close", () => {
       written += socket.bytesWritten;
       sockets.delete(socket);
     });
   });
-  base = `http://127.0.0.1:${await listen(server, 0)}`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    userDataDir: (profile = tempDir("visit-profile")),
-    args,
-    // A tablet: touch, a dense screen.
-    defaultViewport: { width: 1080, height: 810, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
-  });
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+after(() => session?.close());
 
 // Opens the page in a new tab and waits for the title screen (the loading page gone) and the
 // network to settle; returns each response as Chromium saw it.
 async function visit() {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
@@ -70,7 +52,10 @@ async function visit() {
   });
   const startBytes = serverBytes();
   await page.goto(`${base}/brimbel.html`);
-  await page.waitForFunction(() => document.getElementById("loading").hidden, { timeout: 120_000 });
+  await waitForGame(page);
+  // The service worker's own fetches (it keeps the site's files) count too: measured once it is
+  // in charge, so they are all done.
+  await page.evaluate(() => navigator.serviceWorker?.ready);
   await page.waitForNetworkIdle({ idleTime: 1000, timeout: 60_000 });
   const rows = [...responses.entries()].map(([id, r]) => ({ ...r, wire: wire.get(id) }));
   await page.close();
