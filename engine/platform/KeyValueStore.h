@@ -2,7 +2,9 @@
 // Small persistent key-value store (booleans), a property-list file in the writable folder.
 // A flush replaces the file atomically; a damaged file is set aside, logged and reads as empty.
 // Only a missing file is a first launch: one that is there but cannot be read is never written
-// over (the game plays on from memory). Values that are not booleans are kept as they are.
+// over (the game plays on from memory); neither is anything that is not a regular file. Values
+// that are not booleans are kept as they are, as far as a well-formed property list can hold
+// them (text with bytes it cannot is kept as data).
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,9 @@ public:
     void open(const std::string& file);
     const std::string& file() const { return file_; }
 
+    // The key holds a value of any type (a boolean, or one kept from the file).
+    bool hasKey(const std::string& key) const;
+    bool isBool(const std::string& key) const { return values_.count(key) != 0; }
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     void setBoolForKey(const std::string& key, bool value);
     // False when the file cannot be written (one log line until a flush succeeds again), or

@@ -136,7 +136,7 @@ int Driver::runHeadless() {
 
     std::istringstream in(script);
     const engine::ScriptResult result = engine::runScript(harness, in);
-    if (result.exitCode == kBadScript) {
+    if (result.exitCode != 0 && !result.message.empty()) {
         const char* where = opts_.script == "-" ? "standard input" : opts_.script.c_str();
         if (result.message.find("line " + std::to_string(result.badLine)) != std::string::npos) {
             std::fprintf(stderr, "brimbel: %s: %s\n", where, result.message.c_str());
