@@ -3,6 +3,8 @@
 #   -DWORKER=<the service worker's source>, written as sw.js with the list of the files above
 #   and a cache name made from their names and contents: any change to the site is a new worker,
 #   which the browser picks up on the next visit.
+#   [-DNODE=<node> -DPRECOMPRESS=<web/precompress.mjs> -DFORMS=<its cache folder>]: brotli and
+#   gzip forms beside the files that compress, for the server to send.
 # The folder is filled beside itself and swapped in whole, so a server reading it during a build
 # sees the old site or the new one, never half of each; a file no longer listed is gone.
 if(NOT SITE OR NOT LIST OR NOT WORKER)
@@ -42,7 +44,15 @@ configure_file("${WORKER}" "${next}/sw.js" @ONLY)
 list(APPEND names sw.js)
 
 # The folder is whole here: steps on every file of the site (`names`, in `next`) go below, before
-# the swap.
+# the swap. The compressed forms the server sends are made in the new folder, so they swap in
+# with it (they are not site files of their own: the worker keeps what the server decoded).
+if(PRECOMPRESS)
+  execute_process(COMMAND "${NODE}" "${PRECOMPRESS}" "${next}" --cache "${FORMS}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "site: precompressing failed: ${said}")
+  endif()
+endif()
 
 file(REMOVE_RECURSE "${SITE}")
 file(RENAME "${next}" "${SITE}")

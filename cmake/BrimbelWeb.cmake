@@ -121,14 +121,24 @@ function(brimbel_web_site)
   set(sources "")
   foreach(entry IN LISTS files)
     string(REGEX REPLACE "^[^=]*=" "" source "${entry}")
+    # The page's .js, .wasm and .data come out of its link beside brimbel.html, the one output
+    # ninja knows a rule for: naming them would stop a first build ("no known rule").
+    if(source MATCHES "^${built}/brimbel\\.(js|wasm|data)$")
+      continue()
+    endif()
     list(APPEND sources ${source})
   endforeach()
+  # Brotli and gzip forms beside the files that compress (web/precompress.mjs), kept by content
+  # in site-forms/ so a file the build did not change is not compressed again.
+  find_program(BRIMBEL_NODE node REQUIRED)
+  set(precompress ${CMAKE_SOURCE_DIR}/web/precompress.mjs)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
-    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DLIST=${list_file} -DWORKER=${web}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DLIST=${list_file} -DWORKER=${web}/sw.js -DNODE=${BRIMBEL_NODE}
+            -DPRECOMPRESS=${precompress} -DFORMS=${CMAKE_BINARY_DIR}/site-forms
             -P ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-    DEPENDS brimbel ${sources} ${list_file} ${web}/sw.js ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
+    DEPENDS brimbel ${sources} ${list_file} ${web}/sw.js ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake ${precompress}
     COMMENT "Assembling the site folder"
     VERBATIM)
   add_custom_target(brimbel_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev libplist-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
-  libcairo2-dev libpango1.0-dev librsvg2-dev zlib1g-dev libpng-dev
+  libcairo2-dev libpango1.0-dev librsvg2-dev zlib1g-dev libpng-dev pngquant
   openjdk-17-jdk-headless
   xvfb xauth
   lame sox libsox-fmt-mp3 fluidsynth fluid-soundfont-gm abcmidi libmpg123-dev

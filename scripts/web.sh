@@ -217,7 +217,7 @@ case "$mode" in
     # One file after the other: the browser's real-time play is not to share the cores with
     # the node runs.
     status=0
-    for t in serve.test.mjs site.test.mjs node.test.mjs browser.test.mjs tablet.test.mjs; do
+    for t in serve.test.mjs site.test.mjs node.test.mjs browser.test.mjs tablet.test.mjs visit.test.mjs; do
       node --test "$t" || status=1
     done
     exit $status

@@ -46,6 +46,7 @@ export async function startBrowser(viewport) {
   return {
     browser,
     base,
+    server,
     async close() {
       await browser.close();
       server.close();

@@ -23,6 +23,7 @@
 #include "ContactSheet.h"
 #include "Hash.h"
 #include "Painter.h"
+#include "Shrink.h"
 #include "kit/Emoji.h"
 #include "kit/Keywords.h"
 
@@ -120,6 +121,8 @@ std::string sharedCodeKey(const Options& o) {
     }
     fs::path package = fs::path(o.emojiDir) / "package.json";
     if (fs::exists(package)) h.add(readFile(package));
+    // What the pictures ship as: drawn, or through this pngquant.
+    h.add(o.pngquant.empty() ? std::string("as drawn") : pngquantVersion(o.pngquant, fs::path(o.stateDir) / "shrink"));
     return h.hex();
 }
 
@@ -303,6 +306,8 @@ int runGenerator(const Options& o) {
     std::mutex mutex;
     std::vector<std::string> failures;
     std::map<std::string, ManifestEntry> fresh;
+    size_t paletteForms = 0;
+    uintmax_t bytesDrawn = 0, bytesKept = 0;
     parallelFor(todo.size(), jobs, [&](size_t k) {
         const auto& r = resolved[todo[k]];
         try {
@@ -330,8 +335,20 @@ int runGenerator(const Options& o) {
             if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, appendToString, &png);
             cairo_surface_destroy(surface);
             if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
+            const size_t drawnBytes = png.size();
+            bool palette = false;
+            if (!o.pngquant.empty()) {
+                const fs::path scratch = fs::path(o.stateDir) / "shrink" / std::to_string(k);
+                Shrunk s = shrinkPicture(png, o.pngquant, scratch);
+                fs::remove_all(scratch);
+                png = std::move(s.png);
+                palette = s.palette;
+            }
             writeFileAtomically(fs::path(o.outDir) / r.name, png);
             std::lock_guard lock(mutex);
+            paletteForms += palette;
+            bytesDrawn += drawnBytes;
+            bytesKept += png.size();
             fresh[r.name] = {keys[todo[k]], Hash().add(png).hex(), png.size()};
         } catch (const std::exception& e) {
             std::lock_guard lock(mutex);
@@ -429,6 +446,11 @@ int runGenerator(const Options& o) {
         std::snprintf(buf, sizeof buf, "artgen: %zu pictures, %zu drawn on %d threads, %d sheets, %.2f s\n",
                       resolved.size(), todo.size(), jobs, sheetsDrawn, seconds);
         std::cout << buf;
+        if (!o.pngquant.empty() && !todo.empty()) {
+            std::snprintf(buf, sizeof buf, "artgen: %zu of them in a palette, %ju bytes as drawn, %ju kept\n",
+                          paletteForms, bytesDrawn, bytesKept);
+            std::cout << buf;
+        }
     }
     return 0;
 }

@@ -18,6 +18,7 @@ struct Options {
     std::string emojiDir;    // twemoji SVGs
     std::string sourceDir;   // tools/artgen, for painter code keys
     std::string stamp;       // touched after a successful run
+    std::string pngquant;    // the program that makes the palette forms ("" = ship as drawn)
     int jobs = 0;            // 0 = every core this process may use
     bool checkOnly = false;  // resolve and report, draw nothing
     bool force = false;      // redraw everything

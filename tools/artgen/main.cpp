@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     app.add_option("--emoji", o.emojiDir, "Folder of twemoji SVG files");
     app.add_option("--source", o.sourceDir, "The generator's source folder (painter code keys)");
     app.add_option("--stamp", o.stamp, "File touched after a successful run");
+    app.add_option("--pngquant", o.pngquant, "pngquant, to ship each picture in a palette where that shows no difference");
     app.add_option("-j,--jobs", o.jobs, "Threads (default: every usable core)");
     app.add_flag("--check", o.checkOnly, "Only check that every picture has a recipe");
     app.add_flag("--force", o.force, "Redraw everything");
