@@ -412,15 +412,57 @@ void SdlRenderer::applyClip() {
 }
 
 std::unique_ptr<RenderTarget> SdlRenderer::createTarget(int width, int height) {
+    return makeTarget(width, height, false);
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::makeTarget(int width, int height, bool snapshot) {
     int w = std::clamp(width, 1, kMaxTargetSide), h = std::clamp(height, 1, kMaxTargetSide);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t)
         log("cannot make a %dx%d off-screen target: %s", w, h, SDL_GetError());
     else
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h);
+    auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h, snapshot);
     if (t) liveTargets_.push_back(target.get());
     return target;
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
+    // The frame's size, whichever output is current.
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else if (canvas_) {
+        w = canvasW_;
+        h = canvasH_;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    auto target = makeTarget(w, h, true);
+    auto* t = static_cast<SdlRenderTarget*>(target.get());
+    if (!t->texture()) return nullptr;
+    // Drawn from texel for texel: no filtering, no blending of its own.
+    SDL_SetTextureScaleMode(t->texture(), SDL_ScaleModeNearest);
+    return target;
+}
+
+void SdlRenderer::drawSnapshot(const RenderTarget& rt, const Rect& r, uint8_t opacity) {
+    auto* t = dynamic_cast<const SdlRenderTarget*>(&rt);
+    if (!t || !t->texture() || clipEmpty_ || opacity == 0) return;
+    // The same pixel rectangle a clip to `r` would give, in the frame and in the snapshot alike.
+    SDL_FPoint a = toPixels({r.getMinX(), r.getMaxY()});
+    SDL_FPoint b = toPixels({r.getMaxX(), r.getMinY()});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    SDL_Rect px{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect whole{0, 0, t->width(), t->height()};
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&px, &whole, &part)) return;
+    SDL_SetTextureBlendMode(t->texture(), opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t->texture(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture(), opacity);
+    SDL_RenderCopy(renderer_, t->texture(), &part, &part);
 }
 
 void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
@@ -439,7 +481,8 @@ void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
         return;
     }
     SDL_SetRenderTarget(renderer_, t->texture());
-    useOutput(t->width(), t->height(), Size(float(t->width()), float(t->height())));
+    // A snapshot is drawn as the frame is; any other target in its own pixels.
+    useOutput(t->width(), t->height(), t->isSnapshot() ? design_ : Size(float(t->width()), float(t->height())));
     out_.clips.clear();
     applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -452,7 +495,7 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
     TargetFrame f = targets_.back();
     targets_.pop_back();
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
-    if (t && t == f.target && t->texture()) {
+    if (t && t == f.target && t->texture() && !t->isSnapshot()) {
         SDL_RenderFlush(renderer_);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(),
                                  t->width() * 4) != 0)

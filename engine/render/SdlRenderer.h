@@ -38,6 +38,8 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<RenderTarget> createTarget(int width, int height) override;
     void beginTarget(RenderTarget& t, Color4B clear) override;
     void endTarget(RenderTarget& t) override;
+    std::unique_ptr<RenderTarget> createSnapshot() override;
+    void drawSnapshot(const RenderTarget& snapshot, const Rect& designRect, uint8_t opacity) override;
 
     bool saveFrame(const std::string& path) override;
 
@@ -51,6 +53,7 @@ class SdlRenderer : public Renderer {
     void forgetTarget(SdlRenderTarget* t);
 
   private:
+    std::unique_ptr<RenderTarget> makeTarget(int width, int height, bool snapshot);
     SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design);
 
     struct Upload {

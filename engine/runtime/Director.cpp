@@ -23,6 +23,7 @@ struct Director::Impl {
     Transition* transition = nullptr;  // == running_ while one runs
     Scene* outScene = nullptr;         // holds a reference while the transition runs
     float transitionElapsed = 0;
+    std::unique_ptr<RenderTarget> snapshot;
 };
 
 Director& Director::instance() {
@@ -43,6 +44,20 @@ Scheduler& Director::getScheduler() {
 }
 ActionManager& Director::getActionManager() {
     return impl_->actions;
+}
+
+void Director::setRenderer(Renderer* r) {
+    impl_->snapshot.reset();  // its texture belongs to the renderer it came from
+    renderer_ = r;
+}
+
+RenderTarget* Director::transitionSnapshot() {
+    if (!renderer_) return nullptr;
+    std::unique_ptr<RenderTarget>& shot = impl_->snapshot;
+    const Size frame = renderer_->outputPixelSize();
+    if (shot && (float(shot->width()) != frame.width || float(shot->height()) != frame.height)) shot.reset();
+    if (!shot) shot = renderer_->createSnapshot();
+    return shot.get();
 }
 
 bool Director::isTransitionRunning() const {
@@ -154,6 +169,7 @@ void Director::finishTransition() {
     t->cleanup();
     t->autorelease();
     impl_->dispatcher.setBlocked(false);
+    impl_->snapshot.reset();  // a frame's worth of pixels, until the next transition
     sceneChanged_ = true;
 }
 
@@ -285,7 +301,7 @@ void Director::reset() {
     frames_ = 0;
     frame_ = {1400, 768};
     design_ = {};
-    renderer_ = nullptr;
+    setRenderer(nullptr);
     afterFrame_ = nullptr;
     EventLog::instance().clear();
 }
