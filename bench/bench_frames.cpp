@@ -6,8 +6,10 @@
 //
 // /0 runs as `brimbel --headless --autoplay all` does (no frames drawn, no waiting for pictures);
 // /1 draws every frame with the software renderer and runs in real time as a window does (scene
-// changes wait for their pictures, the photo is written behind the frames). The slowest updates are printed with their scene and game time. Goal: no update
-// over 16.7 ms.
+// changes wait for their pictures, the photo is written behind the frames). The slowest updates
+// and the slowest draws are printed with their scene and game time; the counters give how many
+// of each took over 16.7 ms, and the draws of transition frames apart from the others (their
+// p50 over the still frames' is "transition_draw_ratio"). Goal: no update and no draw over 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@ namespace {
 struct Frame {
     double update, draw, time;
     std::string scene;
+    bool transition;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -48,19 +51,21 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
         game.setAfterFrame([&] {
             const auto& t = director.lastFrameTimes();
             frames.push_back({t.update, t.draw, director.getTotalTime(),
-                              engine::Director::sceneName(director.getCurrentScene())});
+                              engine::Director::sceneName(director.getCurrentScene()), director.isTransitionRunning()});
             player.tick();
         });
         while (!player.finished() && game.harness().time() < 600 * StationRegistry::kLevels) game.harness().step();
         exitCode = player.exitCode();
     }
     if (exitCode != 0) state.SkipWithError("autoplay did not finish");
-    std::vector<double> update, draw;
-    int over = 0;
+    std::vector<double> update, draw, stillDraw, transitionDraw;
+    int over = 0, drawsOver = 0;
     for (const Frame& f : frames) {
         update.push_back(f.update * 1e3);
         draw.push_back(f.draw * 1e3);
+        (f.transition ? transitionDraw : stillDraw).push_back(f.draw * 1e3);
         over += f.update > 1.0 / 60;
+        drawsOver += f.draw > 1.0 / 60;
     }
     state.counters["frames"] = double(frames.size());
     state.counters["update_p50_ms"] = percentile(update, 0.5);
@@ -70,12 +75,23 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
     state.counters["draw_max_ms"] = percentile(draw, 1.0);
     state.counters["updates_over_16.7ms"] = over;
+    state.counters["draws_over_16.7ms"] = drawsOver;
+    if (drawn && !transitionDraw.empty() && !stillDraw.empty()) {
+        state.counters["transition_draw_p50_ms"] = percentile(transitionDraw, 0.5);
+        state.counters["transition_draw_max_ms"] = percentile(transitionDraw, 1.0);
+        state.counters["transition_draw_ratio"] = percentile(transitionDraw, 0.5) / percentile(stillDraw, 0.5);
+    }
 
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.update > b.update; });
-    std::printf("%s: slowest updates\n", drawn ? "drawn" : "headless");
-    for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
-        std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s\n", frames[i].update * 1e3,
-                    frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time);
+    auto slowest = [&](const char* what, double Frame::*by) {
+        std::sort(frames.begin(), frames.end(), [by](const Frame& a, const Frame& b) { return a.*by > b.*by; });
+        std::printf("%s: slowest %s\n", drawn ? "drawn" : "headless", what);
+        for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
+            std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s%s\n", frames[i].update * 1e3,
+                        frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time,
+                        frames[i].transition ? " (transition)" : "");
+    };
+    slowest("updates", &Frame::update);
+    if (drawn) slowest("draws", &Frame::draw);
 }
 
 }  // namespace

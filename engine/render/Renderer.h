@@ -69,7 +69,8 @@ class Renderer {
     // there (255: replaces it).
     virtual void drawSnapshot(const RenderTarget& snapshot, const Rect& designRect, uint8_t opacity) {}
 
-    // The last finished frame as PNG; false (and one log line) when it cannot be written.
+    // The last finished frame as PNG; false (and one log line) when it cannot be written. A GPU
+    // window keeps no copy of its frames: there it is what the back buffer holds.
     virtual bool saveFrame(const std::string& path) = 0;
 
     virtual bool isNull() const { return false; }

@@ -74,7 +74,6 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(t->texture());
         t->detach();
     }
-    if (canvas_) SDL_DestroyTexture(canvas_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -88,12 +87,7 @@ Size SdlRenderer::outputPixelSize() const {
     if (!targets_.empty()) return {float(out_.pixelWidth), float(out_.pixelHeight)};
     if (surface_) return {float(surface_->w), float(surface_->h)};
     int w = 0, h = 0;
-    if (canvas_) {
-        w = canvasW_;
-        h = canvasH_;
-    } else {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-    }
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {float(w), float(h)};
 }
 
@@ -112,26 +106,11 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
     return {p.x * sx, float(out_.pixelHeight) - p.y * sy};
 }
 
-void SdlRenderer::ensureCanvas() {
-    if (!window_) return;
-    int w = 0, h = 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (canvas_ && w == canvasW_ && h == canvasH_) return;
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
-    canvasW_ = w;
-    canvasH_ = h;
-    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-}
-
 void SdlRenderer::beginFrame(Color4B clear) {
     // A target left open by a caller's early return must not swallow the frame.
     while (!targets_.empty()) endTarget(*targets_.back().target);
-    ensureCanvas();
-    SDL_SetRenderTarget(renderer_, canvas_);
+    // Straight onto the window (or the headless surface): no second full-frame pass.
+    SDL_SetRenderTarget(renderer_, nullptr);
     Size px = outputPixelSize();
     useOutput(int(px.width), int(px.height), design_);
     out_.clips.clear();
@@ -145,11 +124,6 @@ void SdlRenderer::endFrame() {
     if (!window_) {
         SDL_RenderFlush(renderer_);
         return;
-    }
-    if (canvas_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -433,9 +407,6 @@ std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
     if (surface_) {
         w = surface_->w;
         h = surface_->h;
-    } else if (canvas_) {
-        w = canvasW_;
-        h = canvasH_;
     } else {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
@@ -509,13 +480,10 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
     if (window_) {
-        if (!canvas_) {
-            SDL_SetError("the window renderer keeps no frame texture");
-            return false;
-        }
-        SDL_SetRenderTarget(renderer_, canvas_);
-        w = canvasW_;
-        h = canvasH_;
+        // What the window holds: the last frame where the renderer keeps it (software), the
+        // back buffer on a GPU.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
     } else {
         SDL_SetRenderTarget(renderer_, nullptr);
         w = surface_->w;
