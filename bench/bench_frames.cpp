@@ -8,8 +8,11 @@
 // /1 draws every frame with the software renderer and runs in real time as a window does (scene
 // changes wait for their pictures, the photo is written behind the frames). The slowest updates
 // and the slowest draws are printed with their scene and game time; the counters give how many
-// of each took over 16.7 ms, and the draws of transition frames apart from the others (their
-// p50 over the still frames' is "transition_draw_ratio"). Goal: no update and no draw over 16.7 ms.
+// of each took over 16.7 ms, and the draws of transition frames apart from the others. Each
+// transition's median draw is set against the still frames of the same two scenes (the median
+// draw of the 30 frames before it and of the 30 after it, averaged): "transition_ratio_p50" and
+// "_max" over every transition of the run. Goals: no update and no draw over 16.7 ms, a
+// transition frame at most 1.5x a still frame of its scenes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,7 +82,34 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
     if (drawn && !transitionDraw.empty() && !stillDraw.empty()) {
         state.counters["transition_draw_p50_ms"] = percentile(transitionDraw, 0.5);
         state.counters["transition_draw_max_ms"] = percentile(transitionDraw, 1.0);
-        state.counters["transition_draw_ratio"] = percentile(transitionDraw, 0.5) / percentile(stillDraw, 0.5);
+        // Draw times of the still frames in [from, to), clipped to the run.
+        auto stillDraws = [&](ptrdiff_t from, ptrdiff_t to) {
+            std::vector<double> v;
+            for (ptrdiff_t i = std::max<ptrdiff_t>(from, 0); i < std::min<ptrdiff_t>(to, ptrdiff_t(frames.size())); ++i)
+                if (!frames[size_t(i)].transition) v.push_back(frames[size_t(i)].draw);
+            return v;
+        };
+        constexpr ptrdiff_t kAround = 30;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < frames.size();) {
+            if (!frames[i].transition) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            std::vector<double> during;
+            for (; end < frames.size() && frames[end].transition; ++end) during.push_back(frames[end].draw);
+            const auto before = stillDraws(ptrdiff_t(i) - kAround, ptrdiff_t(i));
+            const auto after = stillDraws(ptrdiff_t(end), ptrdiff_t(end) + kAround);
+            const double still = (before.empty() || after.empty())
+                                     ? percentile(before.empty() ? after : before, 0.5)
+                                     : (percentile(before, 0.5) + percentile(after, 0.5)) / 2;
+            if (still > 0) ratios.push_back(percentile(during, 0.5) / still);
+            i = end;
+        }
+        state.counters["transitions"] = double(ratios.size());
+        state.counters["transition_ratio_p50"] = percentile(ratios, 0.5);
+        state.counters["transition_ratio_max"] = percentile(ratios, 1.0);
     }
 
     auto slowest = [&](const char* what, double Frame::*by) {
