@@ -26,6 +26,7 @@ struct Director::Impl {
     Scene* outScene = nullptr;         // holds a reference while the transition runs
     float transitionElapsed = 0;
     std::unique_ptr<RenderTarget> snapshot;
+    bool snapshotRefused = false;  // the renderer could not make one: not asked again this transition
 };
 
 Director& Director::instance() {
@@ -54,6 +55,7 @@ ActionManager& Director::getActionManager() {
 
 void Director::setRenderer(Renderer* r) {
     impl_->snapshot.reset();  // its texture belongs to the renderer it came from
+    impl_->snapshotRefused = false;
     renderer_ = r;
 }
 
@@ -62,7 +64,10 @@ RenderTarget* Director::transitionSnapshot() {
     std::unique_ptr<RenderTarget>& shot = impl_->snapshot;
     const Size frame = renderer_->outputPixelSize();
     if (shot && (float(shot->width()) != frame.width || float(shot->height()) != frame.height)) shot.reset();
-    if (!shot) shot = renderer_->createSnapshot();
+    if (!shot && !impl_->snapshotRefused) {
+        shot = renderer_->createSnapshot();
+        impl_->snapshotRefused = !shot;
+    }
     return shot.get();
 }
 
@@ -191,6 +196,7 @@ void Director::finishTransition() {
     t->autorelease();
     impl_->dispatcher.setBlocked(false);
     impl_->snapshot.reset();  // a frame's worth of pixels, until the next transition
+    impl_->snapshotRefused = false;
     sceneChanged_ = true;
 }
 
