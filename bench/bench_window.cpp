@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,7 +70,8 @@ void BM_WindowToFirstShownFrame(benchmark::State& state) {
         state.counters["bare_ms"] = bareTotal / n * 1e3;
         state.counters["ratio"] = gameTotal / bareTotal;
     }
-    std::system(("rm -rf '" + data + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace

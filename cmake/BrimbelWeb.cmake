@@ -9,10 +9,11 @@ set(BRIMBEL_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/default/assets" CACHE PATH
     "The generated assets (the generators are native programs, built by the default preset)")
 set(BRIMBEL_WEB_ICONS "${CMAKE_SOURCE_DIR}/build/default/web-icons" CACHE PATH
     "The page's icons, drawn by the default preset's brimbel_web_icons")
-# A rounded face for the game's labels and a plain one behind it (Debian's fonts-quicksand and
-# fonts-dejavu-core, both free to ship).
+# The game's lettering (the loading screen's percentage), a rounded face for other labels and a
+# plain one behind them (Debian's fonts-comic-neue, fonts-quicksand and fonts-dejavu-core, all
+# free to ship).
 set(BRIMBEL_WEB_FONTS
-    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf;/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf;/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf;/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf;/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf;/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     CACHE STRING "Font files the page carries (the browser lends it none)")
 if(NOT BRIMBEL_WEB_PREFIX OR NOT EXISTS "${BRIMBEL_WEB_PREFIX}/lib/cmake/SDL2")
   message(FATAL_ERROR "BRIMBEL_WEB_PREFIX must name the folder of the web libraries (scripts/web.sh builds them)")

@@ -26,7 +26,7 @@ jobs=${BRIMBEL_WEB_JOBS:-6}
 
 # ---- host packages ----------------------------------------------------------------------------
 "$here/scripts/deps.sh"
-host_packages=(emscripten binaryen node-acorn dpkg-dev chromium fonts-quicksand fonts-dejavu-core)
+host_packages=(emscripten binaryen node-acorn dpkg-dev chromium fonts-comic-neue fonts-quicksand fonts-dejavu-core)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

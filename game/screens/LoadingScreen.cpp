@@ -22,6 +22,12 @@
 
 using namespace engine;
 
+namespace {
+// The face every word on the game's pictures is lettered in ("Loading..." right under the bar
+// among them), so the percentage reads as part of the same screen.
+constexpr const char* kPercentageFont = "Comic Neue";
+}  // namespace
+
 Scene* LoadingScreen::createScene(int redirectView) {
     RedirectView = redirectView;
     Scene* scene = Scene::create();
@@ -47,7 +53,7 @@ bool LoadingScreen::init() {
     bar->setPercentage(0);
     barBack->addChild(bar, 0);
 
-    percentage = Label::createWithSystemFont("0%", "Arial Rounded MT Bold", 50);
+    percentage = Label::createWithSystemFont("0%", kPercentageFont, 50);
     percentage->setBold(true);
     percentage->setTextColor({0, 0, 255, 255});
     percentage->setPosition(barBack->getPositionX() + barBack->getBoundingBox().size.width / 2 + 85,

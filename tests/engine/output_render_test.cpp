@@ -336,7 +336,8 @@ TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     r->endFrame();
 
     EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));                 // bottom-left (y down)
-    EXPECT_TRUE(isColor(target->pixelAt(60, 3), {128, 0, 0, 128}, 3));  // half alpha
+    // Half covered: half alpha, and still red (not red darkened by its own alpha).
+    EXPECT_TRUE(isColor(target->pixelAt(60, 3), {255, 0, 0, 128}, 3));
     EXPECT_EQ(target->pixelAt(60, 28).a, 0);                            // still transparent
     EXPECT_EQ(target->pixelAt(5, 3).a, 0);
 
@@ -353,6 +354,7 @@ TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     };
     EXPECT_TRUE(isColor(px(5, 28), kRed));
     EXPECT_EQ(px(60, 3).a, target->pixelAt(60, 3).a);
+    EXPECT_TRUE(isColor(px(60, 3), {255, 0, 0, 128}, 3));
     EXPECT_EQ(px(60, 28).a, 0);
     SDL_FreeSurface(rgba);
 

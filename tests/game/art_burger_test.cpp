@@ -1,28 +1,15 @@
 // Pictures of the burger station that must show what the child is meant to see.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <string>
 
-#include "engine/render/PictureFile.h"
-#include "engine/render/Texture.h"
+#include "art_picture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-    explicit Picture(const std::string& name) : tex(engine::loadPictureFile(std::string(BRIMBEL_ASSET_DIR) + "/" + name)) {}
-    ~Picture() {
-        if (tex) tex->release();
-    }
-    int alpha(int x, int y) const { return tex->pixelAt(x, y).a; }
-    engine::Texture* tex;
-};
-
-bool generated() {
-    return fs::exists(fs::path(BRIMBEL_ASSET_DIR) / "BurgerView_PanOil.png");
-}
+using art::generated;
+using art::Picture;
 
 // The sauce bottles tipped over the bun: the whole bottle is on the canvas, nozzle at the lower
 // left where the sauce line starts, body reaching up to the right.
@@ -32,7 +19,7 @@ TEST(BurgerArt, SqueezingBottlesAreWholeOnTheirCanvas) {
         SCOPED_TRACE(name);
         Picture p(name);
         ASSERT_NE(p.tex, nullptr);
-        const int w = p.tex->pixelWidth(), h = p.tex->pixelHeight();
+        const int w = p.width(), h = p.height();
         int minX = w, maxX = -1, minY = h, maxY = -1, onEdge = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -70,6 +57,27 @@ TEST(BurgerArt, PanOilLeavesThePattyUncovered) {
     ASSERT_GT(pattyPixels, 1000);
     EXPECT_LT(covered, pattyPixels / 20) << covered << " of " << pattyPixels << " patty pixels under oil";
     EXPECT_GT(oil.alpha(oil.tex->pixelWidth() / 2, oil.tex->pixelHeight() * 85 / 100), 0) << "oil around the patty";
+}
+
+// The turner in use carries the patty (its child at (238, 38), at scale 0.8) on a broad blade:
+// under most of the patty the turner is solid, not a thin sliver along one edge.
+TEST(BurgerArt, TurnerBladeCarriesThePatty) {
+    if (!generated()) GTEST_SKIP() << "assets are not generated in this build";
+    Picture turner("BurgerView_PluckerUse.png");
+    Picture patty("BurgerView_PanTiki2.png");
+    ASSERT_NE(turner.tex, nullptr);
+    ASSERT_NE(patty.tex, nullptr);
+    const double pw = patty.width() * 0.8, ph = patty.height() * 0.8;
+    const int x0 = int(238 - pw / 2), x1 = int(238 + pw / 2);
+    const int top = turner.height() - int(38 + ph / 2), bottom = turner.height() - int(38 - ph / 2);
+    int under = 0, carried = 0;
+    for (int y = std::max(0, top); y < std::min(turner.height(), bottom); ++y)
+        for (int x = x0; x < x1; ++x) {
+            ++under;
+            carried += turner.alpha(x, y) >= art::kSolid;
+        }
+    ASSERT_GT(under, 0);
+    EXPECT_GT(carried, under * 6 / 10) << carried << " of " << under;
 }
 
 }  // namespace

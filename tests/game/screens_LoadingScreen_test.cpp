@@ -26,7 +26,7 @@ TEST_F(LoadingScreenTest, BuildingSwapsTheBannerForTheRectangle) {
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"hideBannerAds", "showRectangleBanner(4)"}));
     EXPECT_TRUE(touchesOn());
     EXPECT_EQ(screen->percentage->getString(), "0%");
-    EXPECT_EQ(screen->percentage->getSystemFontName(), "Arial Rounded MT Bold");
+    EXPECT_EQ(screen->percentage->getSystemFontName(), "Comic Neue") << "the lettering of the game's pictures";
     const Rect back = screen->barBack->getBoundingBox();
     EXPECT_FLOAT_EQ(screen->percentage->getPositionX(), back.getMidX() + back.size.width / 2 + 85);
     EXPECT_EQ(screen->bar->getParent(), static_cast<Node*>(screen->barBack));

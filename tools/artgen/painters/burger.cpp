@@ -4,6 +4,7 @@
 #include <utility>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Painter.h"
@@ -277,6 +278,107 @@ ARTGEN_PAINTER(burger_heap) {
          k * 17 + 5);
 }
 
+// What each small bowl holds, drawn so it tells itself apart at a glance: minced meat in strands,
+// chopped onion in cubes, herb leaves, golden crumbs and a whole egg. Only the top of the picture
+// shows above the bowl's near rim (its front hangs over the rest), so the food heaps up there.
+ARTGEN_PAINTER(burger_small_bowl_item) {
+    cairo_t* cr = pic.cr;
+    const int n = nameNumber(pic);
+    const double w = pic.w(), h = pic.h();
+    const double cx = w / 2, cy = h * 0.36, rx = w * 0.45, ry = h * 0.22;
+    const Ingredient& ing = kIngredients[std::clamp(n, 1, 5)];
+    auto base = [&](Color c, double rise) {
+        Style s{c};
+        s.shadow = 0;
+        s.line = 1.8;
+        draw(
+            cr,
+            [&](cairo_t* k) {
+                cairo_new_sub_path(k);
+                cairo_move_to(k, cx - rx, cy + ry * 0.4);
+                cairo_curve_to(k, cx - rx * 0.8, cy - ry - rise, cx + rx * 0.8, cy - ry - rise, cx + rx, cy + ry * 0.4);
+                cairo_curve_to(k, cx + rx * 0.6, cy + ry * 1.6, cx - rx * 0.6, cy + ry * 1.6, cx - rx, cy + ry * 0.4);
+                cairo_close_path(k);
+            },
+            s);
+    };
+    // Pieces scattered over the heap's visible top.
+    auto spots = [&](int count, unsigned seed, const std::function<void(double, double, double)>& piece) {
+        Rng rng{seed};
+        for (int i = 0; i < count; ++i) {
+            const double t = (i + rng.range(0.15, 0.85)) / count;
+            const double x = cx - rx * 0.78 + rx * 1.56 * t;
+            const double top = cy - ry * 0.3 - (1 - std::pow((x - cx) / rx, 2)) * ry * 1.2;
+            piece(x, top + rng.range(0, ry * 0.9), rng.range(-1.2, 1.2));
+        }
+    };
+    Style bit{pal::white};
+    bit.shadow = 0;
+    bit.shine = bit.shade = false;
+    bit.line = 1.2;
+    switch (n) {
+        case 1:  // minced meat: strands of pink
+            base(ing.fill, 8);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 2.4);
+            spots(16, 3, [&](double x, double y, double a) {
+                (a > 0 ? ing.fill.darker(0.35) : pal::rose.lighter(0.3)).use(cr);
+                cairo_move_to(cr, x - 4 * std::cos(a), y - 2 * std::sin(a));
+                cairo_curve_to(cr, x - 1, y - 3, x + 1, y + 3, x + 4 * std::cos(a), y + 2 * std::sin(a));
+                cairo_stroke(cr);
+            });
+            break;
+        case 2:  // chopped onion: little white cubes with a lilac edge
+            base(pal::lilac.lighter(0.55), 7);
+            bit.fill = pal::white;
+            bit.outline = pal::purple;
+            spots(9, 5, [&](double x, double y, double a) {
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_rotate(cr, a * 0.5);
+                draw(cr, [](cairo_t* k) { roundedRect(k, -3.5, -3.5, 7, 7, 1.5); }, bit);
+                cairo_restore(cr);
+            });
+            break;
+        case 3:  // herbs: leaves
+            base(pal::green.darker(0.1), 7);
+            bit.outline = pal::green.darker(0.45);
+            spots(7, 7, [&](double x, double y, double a) {
+                bit.fill = a > 0 ? pal::lime : pal::green.lighter(0.2);
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_rotate(cr, a);
+                draw(
+                    cr,
+                    [](cairo_t* k) {
+                        cairo_move_to(k, -7, 0);
+                        cairo_curve_to(k, -3, -5, 3, -5, 7, 0);
+                        cairo_curve_to(k, 3, 5, -3, 5, -7, 0);
+                        cairo_close_path(k);
+                    },
+                    bit);
+                cairo_restore(cr);
+            });
+            break;
+        case 4:  // breadcrumbs: a golden heap of crumbs
+            base(ing.fill, 9);
+            spots(22, 9, [&](double x, double y, double a) {
+                (a > 0.2 ? pal::brown : a < -0.4 ? pal::butter : pal::crust.darker(0.15)).use(cr);
+                circle(cr, x, y, 1.2 + std::abs(a));
+                cairo_fill(cr);
+            });
+            break;
+        default: {  // an egg: the white and a round yolk on top
+            base(pal::white, 5);
+            Style yolk{pal::orange.mix(pal::yellow, 0.45)};
+            yolk.shadow = 0;
+            yolk.line = 1.6;
+            draw(cr, [&](cairo_t* k) { circle(k, cx + 3, cy - ry * 0.7, ry * 1.05); }, yolk);
+            break;
+        }
+    }
+}
+
 ARTGEN_PAINTER(burger_mixture) {
     int stage = nameNumber(pic);
     double t = (stage - 1) / 4.0;
@@ -472,17 +574,60 @@ ARTGEN_PAINTER(burger_pan) {
         p.back(pic.cr);
 }
 
-// The turner: blade in the middle (where the patty rides), handle to the right.
+// The turner, seen from above: a broad slotted steel blade (the patty rides on it, in the middle
+// of the picture in use), a neck and a chunky red handle to the right with a hanging hole.
 ARTGEN_PAINTER(burger_turner) {
     cairo_t* cr = pic.cr;
-    double w = pic.w(), h = pic.h();
-    double bladeW = std::min(w * 0.42, 200.0), bx = w * (pic.flag("inuse") ? 0.5 : 0.3) - bladeW / 2;
+    const double w = pic.w(), h = pic.h();
+    const bool inUse = pic.flag("inuse");
+    const double line = autoLine(cr);
+    const double bladeW = inUse ? 176 : 128, bladeH = h - 4 * line - 6;
+    const double bx = w * (inUse ? 0.5 : 0.3) - bladeW / 2, cy = h / 2 - line * 0.4;
+    const double backH = bladeH * 0.7;  // the blade narrows toward the neck
+    const double handleX = bx + bladeW + 26, handleEnd = w - 2 * line - 4;
+    // Handle, then the neck over its start, then the blade over the neck.
+    Style handle{pal::tomato};
     draw(
         cr,
-        [&](cairo_t* c) { roundedRect(c, bx + bladeW - 4, h * 0.38, w - bx - bladeW, h * 0.24, h * 0.12); },
-        Style{pal::tomato});
+        [&](cairo_t* c) {
+            roundedRect(c, handleX, cy - bladeH * 0.22, handleEnd - handleX, bladeH * 0.44, bladeH * 0.22);
+            circle(c, handleEnd - bladeH * 0.26, cy, bladeH * 0.08);
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        },
+        handle);
     draw(
-        cr, [&](cairo_t* c) { roundedRect(c, bx, h * 0.55, bladeW, h * 0.3, h * 0.1); }, Style{pal::steel});
+        cr, [&](cairo_t* c) { roundedRect(c, bx + bladeW - 10, cy - bladeH * 0.11, 46, bladeH * 0.22, 4); },
+        Style{pal::steelDark});
+    Style blade{pal::steel};
+    draw(
+        cr,
+        [&](cairo_t* c) {
+            const double r = bladeH * 0.16;
+            cairo_new_sub_path(c);
+            cairo_move_to(c, bx + r, cy - bladeH / 2);
+            cairo_line_to(c, bx + bladeW - r, cy - backH / 2);
+            cairo_curve_to(c, bx + bladeW, cy - backH / 2, bx + bladeW, cy - backH / 2, bx + bladeW, cy - backH / 2 + r);
+            cairo_line_to(c, bx + bladeW, cy + backH / 2 - r);
+            cairo_curve_to(c, bx + bladeW, cy + backH / 2, bx + bladeW, cy + backH / 2, bx + bladeW - r, cy + backH / 2);
+            cairo_line_to(c, bx + r, cy + bladeH / 2);
+            cairo_curve_to(c, bx, cy + bladeH / 2, bx, cy + bladeH / 2, bx, cy + bladeH / 2 - r);
+            cairo_line_to(c, bx, cy - bladeH / 2 + r);
+            cairo_curve_to(c, bx, cy - bladeH / 2, bx, cy - bladeH / 2, bx + r, cy - bladeH / 2);
+            cairo_close_path(c);
+        },
+        blade);
+    // Slots along the blade.
+    Style slot = plain(pal::steelDark.darker(0.1));
+    slot.outlined = true;
+    slot.line = line * 0.6;
+    for (int i = -1; i <= 1; ++i)
+        draw(
+            cr,
+            [&](cairo_t* c) {
+                const double sh = bladeH * 0.1;
+                roundedRect(c, bx + bladeW * 0.18, cy + i * bladeH * 0.24 - sh / 2, bladeW * 0.62, sh, sh / 2);
+            },
+            slot);
 }
 
 ARTGEN_PAINTER(burger_bun) {

@@ -73,7 +73,8 @@ ARTGEN_PAINTER(side_panel) {
     panel(cr, 0, 0, pic.w(), pic.h(), colorParam(pic, "color", pal::purple), colorParam(pic, "field", pal::lilac.lighter(0.6)));
 }
 
-// A big plate for the finished dish (also the plate under the photo).
+// A big oval platter for the finished dish (also the plate under the photo): long enough that
+// the burger's top bun, waiting at the right before it goes on, lies on it too.
 ARTGEN_PAINTER(big_plate) {
     cairo_t* cr = pic.cr;
     const double w = pic.w(), h = pic.h(), m = lineFor(pic.unit()) * 3.5;
@@ -81,8 +82,10 @@ ARTGEN_PAINTER(big_plate) {
     // A ring of dots round the rim.
     cairo_save(cr);
     colorParam(pic, "dots", pal::sky).alpha(0.8).use(cr);
-    for (int i = 0; i < 28; ++i) {
-        double a = 2 * M_PI * i / 28;
+    // As many dots as the rim is long, so a long platter's sides are not bare.
+    const int dots = int(std::lround(std::hypot(w, h) / 23));
+    for (int i = 0; i < dots; ++i) {
+        double a = 2 * M_PI * i / dots;
         circle(cr, w / 2 + (w / 2 - m) * 0.86 * std::cos(a), h / 2 - m * 0.3 + (h / 2 - m) * 0.85 * std::sin(a), pic.unit() * 0.012);
     }
     cairo_fill(cr);

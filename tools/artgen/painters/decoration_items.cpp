@@ -6,12 +6,15 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Painter.h"
 #include "kit/Color.h"
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
+#include "kit/Food.h"
 #include "kit/Names.h"
 
 using namespace artgen;
@@ -281,9 +284,31 @@ void burgerTopBun(cairo_t* cr, int j) {
     }
 }
 
+Color pattyColour(int j) {
+    return pick({Color::hex(0x7a4526), pal::crust, pal::green.darker(0.15), pal::orange, Color::hex(0x5e321c)}, j);
+}
+
+Color cheeseColour(int j) {
+    return pick({pal::orange, pal::yellow, pal::cream, pal::butter, pal::yellow.mix(pal::orange, 0.5)}, j);
+}
+
+Color greensColour(int j) {
+    return pick({pal::lime, pal::purple, pal::green.darker(0.2), pal::lime.lighter(0.4), pal::green}, j);
+}
+
+// A slice's skin and flesh: tomato, cucumber, pineapple, pickle, salmon.
+Color sliceColour(int j) {
+    return pick({pal::red, pal::green.darker(0.1), pal::yellow, pal::lime.darker(0.15), pal::tomato}, j);
+}
+
+Color sliceInside(int j) {
+    return pick({pal::tomato.lighter(0.3), pal::lime.lighter(0.35), pal::butter, pal::butter.mix(pal::lime, 0.4),
+                 pal::tomato.lighter(0.5)},
+                j);
+}
+
 void burgerPatty(cairo_t* cr, int j) {
-    const Color c = pick(
-        {Color::hex(0x7a4526), pal::crust, pal::green.darker(0.15), pal::orange, Color::hex(0x5e321c)}, j);
+    const Color c = pattyColour(j);
     auto slab = [](double y0) {
         return [y0](cairo_t* k) { blob(k, 696, Y(y0 + 15), 134, 16, 0.04, 7, 14); };
     };
@@ -298,8 +323,7 @@ void burgerPatty(cairo_t* cr, int j) {
 }
 
 void burgerCheese(cairo_t* cr, int j) {
-    const Color c =
-        pick({pal::orange, pal::yellow, pal::cream, pal::butter, pal::yellow.mix(pal::orange, 0.5)}, j);
+    const Color c = cheeseColour(j);
     auto slab = [](cairo_t* k) {
         cairo_move_to(k, 556, Y(302));
         cairo_line_to(k, 836, Y(302));
@@ -331,8 +355,7 @@ void burgerCheese(cairo_t* cr, int j) {
 }
 
 void burgerGreens(cairo_t* cr, int j) {
-    const Color c =
-        pick({pal::lime, pal::purple, pal::green.darker(0.2), pal::lime.lighter(0.4), pal::green}, j);
+    const Color c = greensColour(j);
     const double amp = j == 5 ? 7 : 4.5;
     auto leaf = [amp](cairo_t* k) {
         cairo_move_to(k, 551, Y(306));
@@ -348,17 +371,29 @@ void burgerGreens(cairo_t* cr, int j) {
 }
 
 void burgerSlices(cairo_t* cr, int j) {
-    const Color c =
-        pick({pal::red, pal::green.darker(0.1), pal::yellow, pal::lime.darker(0.15), pal::tomato}, j);
-    const Color inner = pick({pal::tomato.lighter(0.3), pal::lime.lighter(0.35), pal::butter,
-                              pal::butter.mix(pal::lime, 0.4), pal::tomato.lighter(0.5)},
-                             j);
+    const Color c = sliceColour(j), inner = sliceInside(j);
     for (double x : {612.0, 696.0, 780.0}) {
         shape(
             cr, [x](cairo_t* k) { ellipse(k, x, Y(324), 44, 10); }, c, 0.5);
         shape(
             cr, [x](cairo_t* k) { ellipse(k, x, Y(325), 33, 6.5); }, inner, 0, false);
     }
+}
+
+// A wavy strip of bacon from x0 (design space), `steps` waves of `step`, its top edge between
+// y + up and y + down, `thick` deep.
+void bacon(cairo_t* cr, double x0, double y, double step, int steps, double up, double down, double thick, Color c,
+           double shadow) {
+    shape(
+        cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, x0, Y(y));
+            for (int i = 1; i <= steps; ++i) cairo_line_to(k, x0 + i * step, Y(y + (i % 2 ? up : down)));
+            cairo_line_to(k, x0 + steps * step, Y(y + up));
+            for (int i = steps; i >= 0; --i) cairo_line_to(k, x0 + i * step, Y(y + thick + (i % 2 ? up : down)));
+            cairo_close_path(k);
+        },
+        c, shadow);
 }
 
 void burgerTopping(cairo_t* cr, int j) {
@@ -376,20 +411,8 @@ void burgerTopping(cairo_t* cr, int j) {
             }
             break;
         case 1:  // bacon strips
-            for (int s = 0; s < 2; ++s) {
-                shape(
-                    cr,
-                    [s](cairo_t* k) {
-                        double y = 334 + s * 4;
-                        cairo_move_to(k, 580, Y(y));
-                        for (int i = 1; i <= 8; ++i) cairo_line_to(k, 580 + i * 30, Y(y + (i % 2 ? 7 : -3)));
-                        cairo_line_to(k, 820, Y(y + 7));
-                        for (int i = 8; i >= 0; --i)
-                            cairo_line_to(k, 580 + i * 30, Y(y + 10 + (i % 2 ? 7 : -3)));
-                        cairo_close_path(k);
-                    },
-                    s ? pal::tomato : pal::red.darker(0.1), 0.4);
-            }
+            for (int s = 0; s < 2; ++s)
+                bacon(cr, 580, 334 + s * 4, 30, 8, 7, -3, 10, s ? pal::tomato : pal::red.darker(0.1), 0.4);
             break;
         case 2:  // a fried egg
             shape(
@@ -442,6 +465,188 @@ void burgerPick(cairo_t* cr, int j) {
         default:
             sticker(cr, "2764", 692, 472, 44);
             break;
+    }
+}
+
+// ---- dish 1 as its item lists show it: each layer seen from above, a whole thing a child knows
+// (a bun, a patty, a slice of cheese, a leaf...), not the thin side view it makes in the stack ----
+
+void bunThumb(cairo_t* cr, int j) {
+    const Color c = bunColour(j);
+    shape(
+        cr, [](cairo_t* k) { roundedRect(k, 640, Y(262), 120, 26, 12); }, c, 0.8);
+    shape(
+        cr,
+        [](cairo_t* k) {
+            cairo_move_to(k, 636, Y(270));
+            cairo_curve_to(k, 636, Y(330), 764, Y(330), 764, Y(270));
+            cairo_curve_to(k, 764, Y(262), 636, Y(262), 636, Y(270));
+            cairo_close_path(k);
+        },
+        c, 0.6);
+    const Color seed = j == 4 ? pal::cream : pal::paper;
+    for (auto [x, y] : {std::pair{668.0, 296.0}, {690.0, 308.0}, {712.0, 300.0}, {734.0, 306.0}, {700.0, 288.0},
+                        {746.0, 290.0}, {656.0, 284.0}})
+        bit(
+            cr, [x = x, y = y](cairo_t* k) { ellipse(k, x, Y(y), 5, 3); }, seed);
+}
+
+void pattyThumb(cairo_t* cr, int j) {
+    const Color c = pattyColour(j);
+    auto disc = [&](double y) {
+        shape(
+            cr, [y](cairo_t* k) { ellipse(k, 700, Y(y - 8), 62, 34); }, c.darker(0.2), 0.8, false);
+        shape(
+            cr, [y](cairo_t* k) { ellipse(k, 700, Y(y), 62, 34); }, c, 0);
+    };
+    if (j == 5) disc(286);
+    disc(j == 5 ? 306 : 296);
+    const double top = j == 5 ? 306 : 296;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 6);
+    c.darker(0.4).use(cr);
+    for (int i = -1; i <= 1; ++i) {  // grill marks
+        cairo_move_to(cr, 680 + i * 26, Y(top + 20));
+        cairo_line_to(cr, 706 + i * 26, Y(top - 20));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void cheeseThumb(cairo_t* cr, int j) {
+    const Color c = cheeseColour(j);
+    cairo_save(cr);
+    cairo_translate(cr, 700, Y(300));
+    cairo_rotate(cr, -0.2);
+    shape(
+        cr,
+        [](cairo_t* k) {
+            cairo_move_to(k, -50, -46);
+            cairo_line_to(k, 50, -46);
+            cairo_line_to(k, 50, 34);
+            cairo_curve_to(k, 50, 50, 34, 50, 34, 34);  // a corner melting over the edge
+            cairo_line_to(k, 18, 46);
+            cairo_line_to(k, -50, 46);
+            cairo_close_path(k);
+        },
+        c, 0.8);
+    if (j == 2 || j == 3)  // the holey ones
+        for (auto [x, y, r] : {std::tuple{-22.0, -18.0, 9.0}, {18.0, -8.0, 7.0}, {-8.0, 22.0, 8.0}, {26.0, 24.0, 5.0}})
+            bit(
+                cr, [x = x, y = y, r = r](cairo_t* k) { circle(k, x, y, r); }, c.darker(0.18));
+    if (j == 4)
+        for (auto [x, y] : {std::pair{-24.0, -20.0}, {14.0, -26.0}, {-6.0, 4.0}, {24.0, 14.0}, {-28.0, 26.0}})
+            bit(
+                cr, [x = x, y = y](cairo_t* k) { circle(k, x, y, 4); }, pal::red);
+    cairo_restore(cr);
+}
+
+void greensThumb(cairo_t* cr, int j) {
+    const Color c = greensColour(j);
+    // A ruffled leaf, its stalk at the lower left.
+    shape(
+        cr, [](cairo_t* k) { blob(k, 704, Y(304), 60, 42, 0.14, 21, 13); }, c, 0.8);
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    c.lighter(0.45).use(cr);
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, 660, Y(276));
+    cairo_curve_to(cr, 690, Y(300), 720, Y(314), 752, Y(326));
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3);
+    for (int i = 0; i < 3; ++i) {
+        const double x = 682 + i * 22, y = 291 + i * 9;
+        cairo_move_to(cr, x, Y(y));
+        cairo_line_to(cr, x - 8, Y(y + 22));
+        cairo_move_to(cr, x, Y(y));
+        cairo_line_to(cr, x + 12, Y(y - 18));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void sliceThumb(cairo_t* cr, int j) {
+    const Color c = sliceColour(j), inner = sliceInside(j);
+    for (auto [x, y] : {std::pair{672.0, 284.0}, {728.0, 292.0}, {696.0, 326.0}}) {
+        shape(
+            cr, [x = x, y = y](cairo_t* k) { circle(k, x, Y(y), 34); }, c, 0.6);
+        shape(
+            cr, [x = x, y = y](cairo_t* k) { circle(k, x, Y(y), 25); }, inner, 0, false);
+        for (int s = 0; s < 5; ++s) {  // seeds round the middle
+            const double a = s * 2 * M_PI / 5 + 0.4;
+            bit(
+                cr, [&](cairo_t* k) { ellipse(k, x + std::cos(a) * 13, Y(y + std::sin(a) * 13), 4, 3); },
+                c.darker(0.1));
+        }
+    }
+}
+
+void toppingThumb(cairo_t* cr, int j) {
+    switch ((j - 1) % 5) {
+        case 0:  // onion rings
+            for (auto [x, y] : {std::pair{676.0, 292.0}, {724.0, 300.0}, {700.0, 330.0}})
+                shape(
+                    cr,
+                    [x = x, y = y](cairo_t* k) {
+                        circle(k, x, Y(y), 30);
+                        cairo_new_sub_path(k);
+                        circle(k, x, Y(y), 19);
+                        cairo_set_fill_rule(k, CAIRO_FILL_RULE_EVEN_ODD);
+                    },
+                    pal::lilac.lighter(0.3), 0.5);
+            break;
+        case 1:  // two wavy bacon strips
+            for (int s = 0; s < 2; ++s)
+                bacon(cr, 640, 280 + s * 40, 20, 6, 10, -2, 22, s ? pal::tomato : pal::red.darker(0.1), 0.5);
+            break;
+        case 2:  // a fried egg
+            shape(
+                cr, [](cairo_t* k) { blob(k, 700, Y(302), 62, 46, 0.16, 3, 10); }, pal::white, 0.6);
+            shape(
+                cr, [](cairo_t* k) { circle(k, 706, Y(306), 22); }, pal::yellow, 0);
+            break;
+        case 3:  // mushroom slices
+            for (auto [x, y] : {std::pair{674.0, 286.0}, {728.0, 294.0}, {700.0, 326.0}})
+                shape(
+                    cr,
+                    [x = x, y = y](cairo_t* k) {
+                        cairo_move_to(k, x - 30, Y(y));
+                        cairo_curve_to(k, x - 30, Y(y + 34), x + 30, Y(y + 34), x + 30, Y(y));
+                        cairo_line_to(k, x + 10, Y(y));
+                        cairo_line_to(k, x + 12, Y(y - 22));
+                        cairo_line_to(k, x - 12, Y(y - 22));
+                        cairo_line_to(k, x - 10, Y(y));
+                        cairo_close_path(k);
+                    },
+                    pal::woodLight, 0.5);
+            break;
+        default:  // ketchup and mustard, on a patty
+            pattyThumb(cr, 1);
+            drizzle(cr, pal::red, 700, 298, 50, 22, 6, 6);
+            drizzle(cr, pal::yellow, 702, 300, 44, 16, 5, 4);
+            break;
+    }
+}
+
+// The thumbnail's drawing for dish 1's category k, choice j; false where the use item itself
+// serves (the pick stands upright and reads as it is).
+bool burgerThumb(cairo_t* cr, int k, int j) {
+    switch (k) {
+        case 1:
+            return bunThumb(cr, j), true;
+        case 2:
+            return pattyThumb(cr, j), true;
+        case 3:
+            return cheeseThumb(cr, j), true;
+        case 4:
+            return greensThumb(cr, j), true;
+        case 5:
+            return sliceThumb(cr, j), true;
+        case 6:
+            return toppingThumb(cr, j), true;
+        default:
+            return false;
     }
 }
 
@@ -522,33 +727,24 @@ void pastaPlate(cairo_t* cr) {
         cr, [](cairo_t* k) { ellipse(k, 702, Y(246), 118, 40); }, pal::sky.lighter(0.6), 0, false);
 }
 
-void noodles(cairo_t* cr, Color c, double cx, double cy, double rx, double ry, unsigned seed) {
-    shape(
-        cr, [&](cairo_t* k) { blob(k, cx, Y(cy), rx, ry, 0.12, int(seed), 12); }, c, 0.6);
-    Rng rng{seed};
-    cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    c.darker(0.25).use(cr);
-    cairo_set_line_width(cr, 2.2);
-    for (int i = 0; i < 14; ++i) {
-        double x = cx + rng.range(-rx * 0.75, rx * 0.75), y = cy + rng.range(-ry * 0.6, ry * 0.6);
-        cairo_arc(cr, x, Y(y), rng.range(8, 18), rng.range(0, 3), rng.range(3.5, 6));
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
+// A heap of penne (design space), the pasta the station cooks.
+void penne(cairo_t* cr, Color c, double cx, double cy, double rx, double ry, int count, unsigned seed) {
+    kit::penneHeap(cr, cx, Y(cy), rx, ry, 42, count, c, int(seed));
 }
 
+// The dish as it left the pan: penne in tomato sauce.
 void pastaBase(cairo_t* cr) {
-    noodles(cr, pal::butter, 706, 262, 112, 44, 5);
     shape(
-        cr, [](cairo_t* k) { blob(k, 706, Y(272), 50, 20, 0.2, 8); }, pal::red, 0.2);
+        cr, [](cairo_t* k) { blob(k, 706, Y(262), 112, 40, 0.1, 8, 12); }, Color::hex(0xe8412f), 0.6);
+    penne(cr, kPenne.mix(Color::hex(0xf49a5a), 0.6), 706, 266, 100, 32, 44, 5);
 }
 
+// A helping of penne on top, in the pasta the child picks.
 void pastaNest(cairo_t* cr, int j) {
     const Color c = pick({pal::butter, pal::green, pal::tomato, pal::wood, pal::yellow, pal::orange,
                           pal::lilac, pal::pink, pal::cream, pal::lime},
                          j);
-    noodles(cr, c, 700, 276, 86, 34, unsigned(30 + j));
+    penne(cr, c, 700, 282, 66, 28, 26, unsigned(30 + j));
 }
 
 void pastaSauce(cairo_t* cr, int j) {
@@ -637,11 +833,9 @@ void pastaTopper(cairo_t* cr, int j) {
 
 constexpr double kPizzaX = 706, kPizzaY = 266;
 
+// The base as it came out of the oven: a golden crust.
 void pizzaBase(cairo_t* cr) {
-    shape(
-        cr, [](cairo_t* k) { ellipse(k, kPizzaX, Y(kPizzaY), 152, 86); }, pal::crust, 1.0);
-    shape(
-        cr, [](cairo_t* k) { ellipse(k, kPizzaX, Y(kPizzaY + 2), 132, 72); }, pal::dough, 0, false);
+    kit::pizzaCrust(cr, kPizzaX, Y(kPizzaY + 3), 152, 83, 1);
 }
 
 // Spots on the pizza where toppings go, spread evenly.
@@ -782,7 +976,9 @@ void pizzaFinish(cairo_t* cr, int j) {
 
 // ---- dish 5: pancakes ----
 
+// Choice 0 is the stack as it left the pan: golden, as the station fried it.
 Color pancakeColour(int j, int layer) {
+    if (j == 0) return Color::hex(0xe8a548);
     if (j == 8) return pick({pal::red, pal::orange, pal::yellow, pal::green, pal::sky}, layer + 1);
     return pick({pal::crust, pal::chocolate.lighter(0.2), pal::pink, pal::lilac, pal::lime,
                  pal::red.darker(0.1), pal::butter, pal::crust, pal::brown, pal::dough},
@@ -916,7 +1112,9 @@ void glassFront(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// Choice 0 is the ice cream as the station made it: strawberry with chocolate chips.
 Color scoopColour(int j, int which) {
+    if (j == 0) return Color::hex(0xff8fb0);
     if (j == 10) return pick({pal::pink, pal::mint, pal::butter}, which + 1);
     return pick({pal::pink, pal::chocolate.lighter(0.25), pal::cream, pal::mint, pal::lilac, pal::orange,
                  pal::lime.lighter(0.2), pal::paper, pal::yellow},
@@ -927,6 +1125,7 @@ void sundaeScoops(cairo_t* cr, int j) {
     scoop(cr, kGlassX - 44, 376, 46, scoopColour(j, 0), 150 + j);
     scoop(cr, kGlassX + 44, 376, 46, scoopColour(j, 1), 160 + j);
     scoop(cr, kGlassX, 426, 48, scoopColour(j, 2), 170 + j);
+    if (j == 0) sprinkles(cr, 1, kGlassX, 402, 62, 38, 16, 180);
     if (j == 4 || j == 8) {
         sprinkles(cr, 1, kGlassX, 400, 80, 50, 20, unsigned(180 + j));
     }
@@ -1228,7 +1427,7 @@ void drawUseItem(cairo_t* cr, int d, int k, int j) {
         case 55:
             return pancakeTopper(cr, j);
         case 61:
-            return sundaeScoops(cr, j == 0 ? 3 : j);
+            return sundaeScoops(cr, j);
         case 62:
             return sundaeSauce(cr, j);
         case 63:
@@ -1305,7 +1504,7 @@ void thumbBackdrop(cairo_t* cr, int d, int k) {
             if (k >= 2) pizzaBase(cr);
             break;
         case 6:
-            if (k >= 2 && k <= 3) sundaeScoops(cr, 3);
+            if (k >= 2 && k <= 3) sundaeScoops(cr, 0);
             break;
         default:
             break;
@@ -1342,6 +1541,7 @@ ARTGEN_PAINTER(deco_thumb) {
         cr, [&](cairo_t* c) { roundedRect(c, 14, 13, w - 28, h - 28, 13); }, tile.lighter(0.35), 0, false);
 
     auto item = [&](cairo_t* c) {
+        if (d == 1 && burgerThumb(c, k, j)) return;
         thumbBackdrop(c, d, k);
         if (d == 7 && k == 1) popcornHeap(c, 0);
         drawUseItem(c, d, k, j);
@@ -1376,13 +1576,13 @@ ARTGEN_PAINTER(deco_base) {
     else if (n == "PlayArea5_PizzaUse.png")
         placeAt(pic, {706, 264}, pizzaBase);
     else if (n == "Decoration_PanCakeUse.png")
-        placeAt(pic, {708, 334}, [](cairo_t* c) { pancakeStack(c, 10); });
+        placeAt(pic, {708, 334}, [](cairo_t* c) { pancakeStack(c, 0); });
     else if (n == "DV6_BowlBack.png")
         placeAt(pic, {656, 284}, glassBack);
     else if (n == "DV6_BowlFront.png")
         placeAt(pic, {656, 284}, glassFront);
     else if (n == "DV6_UseItem1_0.png")
-        placeAt(pic, {708, 372}, [](cairo_t* c) { sundaeScoops(c, 3); });
+        placeAt(pic, {708, 372}, [](cairo_t* c) { sundaeScoops(c, 0); });
     else if (n == "DecorationPopcornPlate.png")
         placeAt(pic, {712, 248}, popcornPlate);
     else if (n == "PopcornBoxBack.png")

@@ -402,37 +402,53 @@ int toolNumber(const Picture& pic) {
 
 }  // namespace
 
-// Flour sack with its top rolled down; the scoop (the tool itself) rests in its mouth.
+// Flour sack with its top rolled down, open and heaped with flour up to its picture's top edge:
+// the scoop (the tool in use, a separate picture hung 16 right of and 164 above the sack's
+// centre) rests on that heap, its cup in the flour and its handle over the rim, so the sack and
+// its scoop read as one thing, the sack the big part a child reaches for.
 ARTGEN_PAINTER(donut_sack) {
     cairo_t* cr = pic.cr;
-    double w = pic.w(), h = pic.h(), m = lineFor(pic.unit()) * 3;
+    const double w = pic.w(), h = pic.h(), m = lineFor(pic.unit()) * 3;
+    const double mouthY = h * 0.17, mouthRx = w / 2 - m - w * 0.04;
+    const Color paper = pal::cream.mix(pal::woodLight, 0.3);
     shape(
         cr,
         [&](cairo_t* k) {
             cairo_new_sub_path(k);
-            cairo_move_to(k, m + w * 0.06, h * 0.1);
-            cairo_curve_to(k, m, h * 0.5, m - 4, h * 0.9, w * 0.2, h - m);
+            cairo_move_to(k, w / 2 - mouthRx, mouthY);
+            cairo_curve_to(k, m - 2, h * 0.5, m - 4, h * 0.9, w * 0.2, h - m);
             cairo_line_to(k, w * 0.8, h - m);
-            cairo_curve_to(k, w - m + 4, h * 0.9, w - m, h * 0.5, w - m - w * 0.06, h * 0.1);
+            cairo_curve_to(k, w - m + 4, h * 0.9, w - m + 2, h * 0.5, w / 2 + mouthRx, mouthY);
             cairo_close_path(k);
         },
-        pal::cream.mix(pal::woodLight, 0.25));
-    // The open mouth full of flour, and the rolled-down rim.
-    draw(
-        cr, [&](cairo_t* k) { ellipse(k, w / 2, h * 0.1, w / 2 - m - w * 0.06, h * 0.07); },
-        plain(pal::white));
+        paper);
+    // Paper folds down the sides.
+    paper.darker(0.18).use(cr);
+    cairo_set_line_width(cr, lineFor(pic.unit()) * 0.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, w / 2 + side * w * 0.3, h * 0.3);
+        cairo_curve_to(cr, w / 2 + side * w * 0.33, h * 0.5, w / 2 + side * w * 0.33, h * 0.7, w / 2 + side * w * 0.29,
+                       h * 0.86);
+    }
+    cairo_stroke(cr);
+    // The flour heaped in the open mouth, highest under the scoop's cup (up and right of the
+    // middle), then the rolled-down rim in front of it.
+    cairo_save(cr);
+    mound(cr, w * 0.54, -mouthY - h * 0.02, mouthRx - 10, h * 0.035, 58, pal::white, 5, false);
+    cairo_restore(cr);
     shape(
-        cr,
-        [&](cairo_t* k) { roundedRect(k, m + w * 0.03, h * 0.11, w - 2 * m - w * 0.06, h * 0.08, h * 0.04); },
+        cr, [&](cairo_t* k) { roundedRect(k, w / 2 - mouthRx - 4, mouthY, mouthRx * 2 + 8, h * 0.08, h * 0.04); },
         pal::woodLight, 0.4);
     Style lab = plain(pal::paper);
     lab.outlined = true;
     draw(
-        cr, [&](cairo_t* k) { circle(k, w / 2, h * 0.6, w * 0.26); }, lab);
-    drawEmoji(cr, "1f33e", w / 2, h * 0.6, w * 0.36, EmojiStyle{false, false});
+        cr, [&](cairo_t* k) { circle(k, w / 2, h * 0.6, w * 0.28); }, lab);
+    drawEmoji(cr, "1f33e", w / 2, h * 0.6, w * 0.38, EmojiStyle{false, false});
 }
 
-// The measuring scoop, its cup in the picture's middle where the game hangs the flour heap.
+// The measuring scoop, its cup in the picture's middle where the game hangs the flour heap; its
+// handle in the sack's rim colour, so at rest it reads as the sack's own scoop.
 ARTGEN_PAINTER(donut_scoop) {
     cairo_t* cr = pic.cr;
     double w = pic.w(), h = pic.h();
@@ -440,7 +456,7 @@ ARTGEN_PAINTER(donut_scoop) {
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, pic.num("tilt", 0) * M_PI / 180);
     shape(
-        cr, [&](cairo_t* k) { roundedRect(k, 30, -6, 42, 16, 8); }, pal::red);
+        cr, [&](cairo_t* k) { roundedRect(k, 30, -6, 42, 16, 8); }, pal::wood);
     shape(
         cr,
         [&](cairo_t* k) {

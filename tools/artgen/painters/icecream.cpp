@@ -374,45 +374,67 @@ ARTGEN_PAINTER(ic_plate) {
     kit::plate(pic.cr, pic.w() / 2, pic.h() * 0.55, pic.w() * 0.47, pic.h() * 0.38, pal::white, pal::sky.lighter(0.6));
 }
 
-// The ice cream scoop: its cup at (40, 34) from the bottom-left, over the bowl when the game
-// holds the scoop above it; handle up and to the right. Full, a ball sits in the cup.
+// The ice cream scoop: its cup at (44, 38) from the bottom-left, over the bowl when the game
+// holds the scoop above it; the stem leaves the cup's far rim and runs up and to the right to a
+// grip that ends well inside the picture. Full, a ball sits in the cup, its lower half behind the
+// cup's near wall.
 ARTGEN_PAINTER(ic_scoop) {
     cairo_t* cr = pic.cr;
-    double w = pic.w(), h = pic.h();
-    double cx = 44, cy = h - 38;
-    draw(
-        cr,
-        [&](cairo_t* c) {
-            cairo_save(c);
-            cairo_translate(c, cx, cy);
-            cairo_rotate(c, std::atan2(-(cy - 16), w - 20 - cx));
-            roundedRect(c, 30, -9, std::hypot(w - 20 - cx, cy - 16) - 10, 18, 9);
-            cairo_restore(c);
-        },
-        Style{pal::steel});
-    draw(
-        cr,
-        [&](cairo_t* c) {
-            cairo_save(c);
-            cairo_translate(c, cx, cy);
-            cairo_rotate(c, std::atan2(-(cy - 16), w - 20 - cx));
-            roundedRect(c, std::hypot(w - 20 - cx, cy - 16) * 0.5, -13, std::hypot(w - 20 - cx, cy - 16) * 0.55, 26, 13);
-            cairo_restore(c);
-        },
-        Style{pal::mint});
-    if (pic.flag("full")) {
-        iceCream(cr, cx, cy - 14, 34, 2);
-    }
-    Style cup{pal::steel};
-    cup.shadow = 0.5;
+    const double w = pic.w(), h = pic.h();
+    const double cx = 44, cy = h - 38;          // the cup, where the game expects it
+    const double rimY = cy - 6, rx = 34, ry = 10;  // the cup's opening
+    const double depth = 30;                      // rim to the bottom of the cup
+    // The handle's end stays clear of the canvas: room for its rounded cap and outline.
+    const double ex = w - 30, ey = 28;
+    const double len = std::hypot(ex - cx, cy - ey), turn = std::atan2(ey - cy, ex - cx);
+    auto along = [&](cairo_t* c, double from, double to, double width) {
+        cairo_save(c);
+        cairo_translate(c, cx, cy);
+        cairo_rotate(c, turn);
+        roundedRect(c, from, -width / 2, to - from, width, width / 2);
+        cairo_restore(c);
+    };
+    Style steel{pal::steel};
+    steel.shadow = 0.6;
+    // The stem starts inside the cup (hidden by it), so the two are one piece.
+    draw(cr, [&](cairo_t* c) { along(c, 0, len * 0.62, 16); }, steel);
+    Style grip{pal::mint};
+    grip.shadow = 0.6;
+    draw(cr, [&](cairo_t* c) { along(c, len * 0.48, len, 28); }, grip);
+    Style body{pal::steel};
+    body.shadow = 0.5;
+    body.merge = true;
+    // Half of an ellipse round the rim's centre, from angle a0 to a1 (either way round).
+    auto arc = [&](cairo_t* c, double ry2, double a0, double a1) {
+        cairo_save(c);
+        cairo_translate(c, cx, rimY);
+        cairo_scale(c, rx, ry2);
+        (a1 > a0 ? cairo_arc : cairo_arc_negative)(c, 0, 0, 1, a0, a1);
+        cairo_restore(c);
+    };
+    auto cupOutside = [&](cairo_t* c) {
+        cairo_new_sub_path(c);
+        arc(c, depth, 0, M_PI);
+        arc(c, ry, M_PI, 2 * M_PI);
+        cairo_close_path(c);
+    };
+    draw(cr, cupOutside, body);
+    Style inside = plain(pal::steelDark);
+    inside.outlined = true;
+    draw(cr, [&](cairo_t* c) { ellipse(c, cx, rimY, rx - 2, ry - 1); }, inside);
+    if (pic.flag("full")) iceCream(cr, cx, rimY - 12, 30, 2);
+    // The near wall, over the lower half of a ball.
+    Style front{pal::steel};
+    front.shadow = 0;
     draw(
         cr,
         [&](cairo_t* c) {
             cairo_new_sub_path(c);
-            cairo_arc_negative(c, cx, cy - 6, 36, M_PI, 0);
+            arc(c, depth, 0, M_PI);
+            arc(c, ry, M_PI, 0);
             cairo_close_path(c);
         },
-        cup);
+        front);
 }
 
 // Pourers: a jug upright (thumb, held) and tipped, its spout at (mx, my) of the canvas.

@@ -9,6 +9,7 @@
 #include "Painter.h"
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
+#include "kit/Food.h"
 #include "kit/Kitchenware.h"
 #include "kit/Names.h"
 #include "kit/Painting.h"
@@ -25,55 +26,8 @@ void panSurface(cairo_t* cr, double shrink = 0) {
 }
 
 const Color kSauce = Color::hex(0xe8412f);
-const Color kPasta = Color::hex(0xffd66b);
+const Color kPasta = kPenne;
 const Color kWater = Color::hex(0x9fdcf7);
-
-// One penne tube, centred at (x, y), `len` long, turned by `a`: slanted cut ends, both open.
-void penne(cairo_t* cr, double x, double y, double len, double a, Color c = kPasta) {
-    double r = len * 0.2, cut = r * 1.3;
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, a);
-    Style s = flat(c, 0.4);
-    s.line = std::max(1.5, len / 18);
-    auto body = [&](cairo_t* k) {
-        cairo_move_to(k, -len / 2 + cut, -r);
-        cairo_line_to(k, len / 2, -r);
-        cairo_line_to(k, len / 2 - cut, r);
-        cairo_line_to(k, -len / 2, r);
-        cairo_close_path(k);
-    };
-    draw(cr, body, s);
-    cairo_save(cr);
-    body(cr);
-    cairo_clip(cr);
-    c.darker(0.16).use(cr);
-    cairo_set_line_width(cr, std::max(1.0, len / 28));
-    for (int i = 1; i < 5; ++i) {  // ridges
-        double t = -len / 2 + len * i / 5;
-        cairo_move_to(cr, t, -r);
-        cairo_line_to(cr, t, r);
-    }
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    Style hole = plain(c.darker(0.35));
-    hole.outlined = true;
-    hole.line = std::max(1.2, len / 24);
-    draw(
-        cr, [&](cairo_t* k) { ellipse(k, len / 2 - cut / 2, 0, cut * 0.42, r * 0.9); }, hole);
-    cairo_restore(cr);
-}
-
-// A heap of penne filling an ellipse.
-void penneHeap(cairo_t* cr, double cx, double cy, double rx, double ry, double len, int count, Color c,
-               int seed) {
-    Rng rng(seed);
-    for (int i = 0; i < count; ++i) {
-        double a = rng.range(0, 2 * M_PI), r = std::sqrt(rng.next()) * 0.85;
-        penne(cr, cx + std::cos(a) * rx * r, cy + std::sin(a) * ry * r, len * rng.range(0.85, 1.1),
-              rng.range(0, M_PI), c);
-    }
-}
 
 // The seven vegetables (1 onion, 2 tomato, 3 green pepper, 4 mushroom, 5 corn, 6 carrot, 7 olive)
 // as chopped pieces `s` across.

@@ -8,6 +8,7 @@
 #include "Painter.h"
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
+#include "kit/Food.h"
 #include "kit/Kitchenware.h"
 #include "kit/Names.h"
 #include "kit/Painting.h"
@@ -26,35 +27,6 @@ constexpr double kSauceRx = 128, kSauceRy = 88;   // inside the crust
 const Color kSauce = Color::hex(0xe8412f);
 const Color kCheese = Color::hex(0xffe27a);
 const Color kCorn = pal::yellow;
-
-// Raw dough (baked 0) to a golden crust (baked 1), a flat round base with a raised rim.
-void pizzaBase(cairo_t* cr, double cx, double cy, double rx, double ry, double baked, double rim = 1) {
-    Color top = pal::dough.mix(Color::hex(0xf5c070), baked);
-    Color edge = pal::dough.darker(0.05).mix(pal::crust, baked);
-    Style side = flat(edge.darker(0.12));
-    draw(
-        cr, [&](cairo_t* k) { ellipse(k, cx, cy + 6, rx, ry); }, side);
-    Style s = flat(edge, 0);
-    draw(
-        cr, [&](cairo_t* k) { ellipse(k, cx, cy, rx, ry); }, s);
-    if (rim > 0) {
-        Style in = plain(top);
-        in.outlined = true;
-        in.outline = edge.darker(0.3);
-        in.line = 2.5;
-        draw(
-            cr, [&](cairo_t* k) { ellipse(k, cx, cy + 2, rx - 16 * rim, ry - 13 * rim); }, in);
-    }
-    if (baked > 0.5) {  // toasted spots on the crust
-        Rng rng(17);
-        edge.darker(0.35).alpha(0.6).use(cr);
-        for (int i = 0; i < 14; ++i) {
-            double a = rng.range(0, 2 * M_PI);
-            ellipse(cr, cx + std::cos(a) * (rx - 8), cy + std::sin(a) * (ry - 6), 4, 2.5);
-            cairo_fill(cr);
-        }
-    }
-}
 
 void sauce(cairo_t* cr, double cx, double cy, double grow = 1) {
     Style s = flat(kSauce, 0);
@@ -278,7 +250,7 @@ ARTGEN_PAINTER(pizza_on_plate) {
     cairo_save(cr);
     enterParent(pic, kPX, kPY);
     double cx = kPX, cy = -kPY;
-    pizzaBase(cr, cx, cy, kCrustRx, kCrustRy, stage == "raw" ? 0 : 1);
+    pizzaCrust(cr, cx, cy, kCrustRx, kCrustRy, stage == "raw" ? 0 : 1);
     if (stage == "ready") {
         sauce(cr, cx, cy);
         cheese(cr, cx, cy, true);

@@ -1,4 +1,5 @@
 // Station menu, level-complete panel, finished-dish popup cards and the popup cook.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "kit/Draw.h"
 #include "kit/Emoji.h"
 #include "kit/Lettering.h"
+#include "kit/Painting.h"
 #include "kit/Ui.h"
 
 using namespace artgen;
@@ -43,6 +45,57 @@ std::vector<std::string> splitCodes(const std::string& s) {
 }
 
 }  // namespace
+
+// The station menu's way back to the choice of dishes (the same picture is the decoration's
+// Done): a round button with a plate between a fork and a knife, the sign for "something to
+// eat" that no parent reads as a yes.
+ARTGEN_PAINTER(dishes_button) {
+    cairo_t* cr = pic.cr;
+    const double w = pic.w(), h = pic.h(), u = std::min(w, h);
+    roundButton(cr, w / 2, h / 2, u / 2, colorParam(pic, "color", pal::green));
+    const double cx = w / 2, cy = h / 2 - u * 0.03, r = u * 0.15;
+    Style white{pal::white};
+    white.shadow = 0.5;
+    white.shine = white.shade = false;
+    draw(cr, [&](cairo_t* c) { circle(c, cx, cy, r); }, white);
+    Style rim = plain(pal::white);
+    rim.outlined = true;
+    rim.line = autoLine(cr) * 0.6;
+    rim.outline = pal::ink.alpha(0.5);
+    draw(cr, [&](cairo_t* c) { circle(c, cx, cy, r * 0.62); }, rim);
+    // The fork on the left: three tines over a handle.
+    const double fx = cx - r * 1.75, top = cy - r * 1.2, bottom = cy + r * 1.25;
+    draw(
+        cr,
+        [&](cairo_t* c) {
+            roundedRect(c, fx - r * 0.13, top + r * 0.7, r * 0.26, bottom - top - r * 0.7, r * 0.13);
+            roundedRect(c, fx - r * 0.36, top + r * 0.45, r * 0.72, r * 0.4, r * 0.16);
+            for (int t = -1; t <= 1; ++t) roundedRect(c, fx + t * r * 0.26 - r * 0.08, top, r * 0.16, r * 0.7, r * 0.08);
+        },
+        [&] {
+            Style s = white;
+            s.merge = true;
+            return s;
+        }());
+    // The knife on the right: a rounded blade over a handle.
+    const double kx = cx + r * 1.75;
+    draw(
+        cr,
+        [&](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_move_to(c, kx - r * 0.2, top + r * 1.15);
+            cairo_line_to(c, kx - r * 0.2, top + r * 0.3);
+            cairo_curve_to(c, kx - r * 0.2, top - r * 0.05, kx + r * 0.26, top - r * 0.05, kx + r * 0.26, top + r * 0.5);
+            cairo_line_to(c, kx + r * 0.26, top + r * 1.15);
+            cairo_close_path(c);
+            roundedRect(c, kx - r * 0.16, top + r * 1.0, r * 0.32, bottom - top - r * 1.0, r * 0.16);
+        },
+        [&] {
+            Style s = white;
+            s.merge = true;
+            return s;
+        }());
+}
 
 // A card for popups: panel with a heading, a row of stickers, and room at `buttonY` (game y from
 // the bottom) for the go button the game puts there. text=... emoji="a b c" color=...
