@@ -1,11 +1,19 @@
 #pragma once
-// Building a station scene with the picture cache cold and warm, against decoding the same
-// pictures alone on one thread, both timed in the same iterations so a busy machine slows both
-// alike. The cold build decodes on the spot as the baseline does; the cold build on workers
-// lets the decode workers do it and counts until every picture is in. A station's bench
-// instantiates these for its class and level:
+// Building a station scene with the picture cache cold and warm, against a bare decode of the
+// same pictures: SDL_image reading each file into a surface of its own, nothing cached, nothing
+// converted. Both are timed in the same iterations, so a busy machine slows both alike. The
+// cold build decodes on the spot, one picture after another as the bare decode does; the cold
+// build on workers lets the decode workers do it and counts until every picture is in.
+//
+// Columns: Time and CPU are the build alone (the bare decode and the cache purges around it are
+// not in them; CPU is the game thread's, the workers' is not in it); "bare_decode_ms" is the bare decode's time per iteration of a cold build, and
+// "ratio" the cold build's time over it. The warm build decodes nothing and is timed alone: no
+// decode, no ratio.
+// A station's bench instantiates these for its class and level:
 //
 //   BENCHMARK_TEMPLATE(station_bench::CreateSceneCold, DonutView, 2)->MinTime(3);
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,10 +63,14 @@ void buildAndDrop() {
     engine::ReleasePool::instance().drain();
 }
 
+// What the game's own decode has to beat: each file into its own surface, freed at once.
 template <class Station>
-void decodeAll() {
-    for (const std::string& f : pictures<Station>())
-        benchmark::DoNotOptimize(engine::TextureCache::instance().addImage(f));
+void bareDecode() {
+    for (const std::string& f : pictures<Station>()) {
+        SDL_Surface* s = IMG_Load((std::string(BRIMBEL_ASSET_DIR) + "/" + f).c_str());
+        benchmark::DoNotOptimize(s);
+        SDL_FreeSurface(s);
+    }
 }
 
 // Also waits for the workers to be idle, so no decode left over runs into the next timing.
@@ -91,30 +103,33 @@ inline double timed(const std::function<void()>& fn) {
 template <class Station, int Level>
 void DecodePicturesAlone(benchmark::State& state) {
     Fixture<Station, Level> f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        purge();
-        state.ResumeTiming();
-        decodeAll<Station>();
-    }
+    for (auto _ : state) bareDecode<Station>();
     state.counters["pictures"] = double(pictures<Station>().size());
 }
 
-// "ratio" is the build's time over the bare decode's; the cache is purged, untimed, before the
-// decode and, for a cold build, before the build too.
 template <class Station, int Level>
 void createScene(benchmark::State& state, bool cold, bool onWorkers = false) {
     Fixture<Station, Level> f;
     auto& cache = engine::TextureCache::instance();
     double decode = 0, build = 0;
-    for (auto _ : state) {
-        purge();
-        decode += timed(decodeAll<Station>);  // leaves the cache warm
-        if (cold) purge();
-        cache.setDecodeOnWorkers(onWorkers);
-        build += timed(buildAndDrop<Station>);
+    if (!cold) {
         cache.setDecodeOnWorkers(false);
+        buildAndDrop<Station>();  // every picture in the cache before the first timing
     }
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            purge();
+            decode += timed(bareDecode<Station>);
+            cache.setDecodeOnWorkers(onWorkers);
+            state.ResumeTiming();
+        }
+        build += timed(buildAndDrop<Station>);
+        if (cold) cache.setDecodeOnWorkers(false);
+    }
+    if (!cold) return;
+    const double n = double(state.iterations());
+    state.counters["bare_decode_ms"] = n > 0 ? decode / n * 1e3 : 0;
     state.counters["ratio"] = build / decode;
 }
 

@@ -3,8 +3,8 @@
 //
 //   build/<dir>/bench/bench_burger --benchmark_counters_tabular=true
 //
-// The "ratio" counters of the scene builds are their time over the bare decode, both timed in
-// the same iterations with the same untimed purge before each (StationBench.h); the resting
+// The "ratio" counters of the cold scene builds are their time over a bare decode of the same
+// pictures, both timed in the same iterations (StationBench.h, which says what each column is); the resting
 // frame is the baseline of the frying one.
 #include "StationBench.h"
 #include "engine/particles/ParticleSystem.h"

@@ -6,8 +6,13 @@
 //
 // /0 runs as `brimbel --headless --autoplay all` does (no frames drawn, no waiting for pictures);
 // /1 draws every frame with the software renderer and runs in real time as a window does (scene
-// changes wait for their pictures, the photo is written behind the frames). The slowest updates are printed with their scene and game time. Goal: no update
-// over 16.7 ms.
+// changes wait for their pictures, the photo is written behind the frames). The slowest updates
+// and the slowest draws are printed with their scene and game time; the counters give how many
+// of each took over 16.7 ms, and the draws of transition frames apart from the others. Each
+// transition's median draw is set against the still frames of the same two scenes (the median
+// draw of the 30 frames before it and of the 30 after it, averaged): "transition_ratio_p50" and
+// "_max" over every transition of the run. Goals: no update and no draw over 16.7 ms, a
+// transition frame at most 1.5x a still frame of its scenes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +30,7 @@ namespace {
 struct Frame {
     double update, draw, time;
     std::string scene;
+    bool transition;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -48,19 +54,21 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
         game.setAfterFrame([&] {
             const auto& t = director.lastFrameTimes();
             frames.push_back({t.update, t.draw, director.getTotalTime(),
-                              engine::Director::sceneName(director.getCurrentScene())});
+                              engine::Director::sceneName(director.getCurrentScene()), director.isTransitionRunning()});
             player.tick();
         });
         while (!player.finished() && game.harness().time() < 600 * StationRegistry::kLevels) game.harness().step();
         exitCode = player.exitCode();
     }
     if (exitCode != 0) state.SkipWithError("autoplay did not finish");
-    std::vector<double> update, draw;
-    int over = 0;
+    std::vector<double> update, draw, stillDraw, transitionDraw;
+    int over = 0, drawsOver = 0;
     for (const Frame& f : frames) {
         update.push_back(f.update * 1e3);
         draw.push_back(f.draw * 1e3);
+        (f.transition ? transitionDraw : stillDraw).push_back(f.draw * 1e3);
         over += f.update > 1.0 / 60;
+        drawsOver += f.draw > 1.0 / 60;
     }
     state.counters["frames"] = double(frames.size());
     state.counters["update_p50_ms"] = percentile(update, 0.5);
@@ -70,12 +78,50 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
     state.counters["draw_max_ms"] = percentile(draw, 1.0);
     state.counters["updates_over_16.7ms"] = over;
+    state.counters["draws_over_16.7ms"] = drawsOver;
+    if (drawn && !transitionDraw.empty() && !stillDraw.empty()) {
+        state.counters["transition_draw_p50_ms"] = percentile(transitionDraw, 0.5);
+        state.counters["transition_draw_max_ms"] = percentile(transitionDraw, 1.0);
+        // Draw times of the still frames in [from, to), clipped to the run.
+        auto stillDraws = [&](ptrdiff_t from, ptrdiff_t to) {
+            std::vector<double> v;
+            for (ptrdiff_t i = std::max<ptrdiff_t>(from, 0); i < std::min<ptrdiff_t>(to, ptrdiff_t(frames.size())); ++i)
+                if (!frames[size_t(i)].transition) v.push_back(frames[size_t(i)].draw);
+            return v;
+        };
+        constexpr ptrdiff_t kAround = 30;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < frames.size();) {
+            if (!frames[i].transition) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            std::vector<double> during;
+            for (; end < frames.size() && frames[end].transition; ++end) during.push_back(frames[end].draw);
+            const auto before = stillDraws(ptrdiff_t(i) - kAround, ptrdiff_t(i));
+            const auto after = stillDraws(ptrdiff_t(end), ptrdiff_t(end) + kAround);
+            const double still = (before.empty() || after.empty())
+                                     ? percentile(before.empty() ? after : before, 0.5)
+                                     : (percentile(before, 0.5) + percentile(after, 0.5)) / 2;
+            if (still > 0) ratios.push_back(percentile(during, 0.5) / still);
+            i = end;
+        }
+        state.counters["transitions"] = double(ratios.size());
+        state.counters["transition_ratio_p50"] = percentile(ratios, 0.5);
+        state.counters["transition_ratio_max"] = percentile(ratios, 1.0);
+    }
 
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.update > b.update; });
-    std::printf("%s: slowest updates\n", drawn ? "drawn" : "headless");
-    for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
-        std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s\n", frames[i].update * 1e3,
-                    frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time);
+    auto slowest = [&](const char* what, double Frame::*by) {
+        std::sort(frames.begin(), frames.end(), [by](const Frame& a, const Frame& b) { return a.*by > b.*by; });
+        std::printf("%s: slowest %s\n", drawn ? "drawn" : "headless", what);
+        for (size_t i = 0; i < std::min<size_t>(12, frames.size()); ++i)
+            std::printf("  %6.2f ms update, %6.2f ms draw, %-16s at %.2f s%s\n", frames[i].update * 1e3,
+                        frames[i].draw * 1e3, frames[i].scene.c_str(), frames[i].time,
+                        frames[i].transition ? " (transition)" : "");
+    };
+    slowest("updates", &Frame::update);
+    if (drawn) slowest("draws", &Frame::draw);
 }
 
 }  // namespace

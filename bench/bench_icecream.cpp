@@ -3,8 +3,8 @@
 //
 //   build/<dir>/bench/bench_icecream --benchmark_counters_tabular=true
 //
-// The "ratio" counters of the scene builds are their time over the bare decode, both timed in
-// the same iterations.
+// The "ratio" counters of the cold scene builds are their time over a bare decode of the same
+// pictures, both timed in the same iterations (StationBench.h says what each column is).
 #include "StationBench.h"
 #include "stations/icecream/IceCreamView.h"
 

@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kParticles = 1000;
 
-// Long-lived particles and a huge emission rate: the emitter is full after one frame and stays
-// full, so every measured update moves exactly 1,000 particles.
+// Long-lived particles and the highest emission rate the reader takes (it caps the rate): the
+// emitter fills over a few frames of updates before the timing and stays full, so every measured
+// update moves exactly 1,000 particles.
 std::string writeEmitter(int emitterType) {
     std::string path = "/tmp/brimbel-bench-particles-" + std::to_string(getpid()) + "-" +
                        std::to_string(emitterType) + ".plist";
@@ -48,7 +49,8 @@ void runUpdate(benchmark::State& state, int emitterType) {
     engine::ParticleSystem* ps = engine::ParticleSystem::create(file);
     ps->retain();
     engine::ReleasePool::instance().drain();
-    ps->update(1.0f / 60);
+    // Filled the way a game fills it, frame by frame (a second is far more than it takes).
+    for (int frame = 0; frame < 60 && ps->getParticleCount() < size_t(kParticles); ++frame) ps->update(1.0f / 60);
     if (ps->getParticleCount() != size_t(kParticles)) {
         state.SkipWithError("emitter did not fill");
     }

@@ -17,6 +17,8 @@ struct WindowOptions {
     // Window pixels at launch; in a browser only its shape counts (the canvas fills the page).
     Size windowSize{1400, 768};
     bool fullscreen = false;
+    // Quit after this many shown frames (0: run until the game ends); the desktop's loop counts them.
+    int frames = 0;
 };
 
 // Creates the window (so the application's launch handler finds a view), calls the launch

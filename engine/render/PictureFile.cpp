@@ -70,6 +70,18 @@ void preloadPictureFile(const std::string& path) {
     a = {path, stamp, PictureDecoder::instance().submit(path, false)};
 }
 
+bool pictureFileReady(const std::string& path) {
+    const Ahead& a = ahead();
+    return a.job && a.path == path && a.job->done();
+}
+
+void forgetPictureFile(const std::string& path) {
+    Ahead& a = ahead();
+    if (!a.job || a.path != path) return;
+    PictureDecoder::instance().cancel(a.job);
+    a = {};
+}
+
 Texture* loadPictureFile(const std::string& path) {
     std::string why;
     SDL_Surface* surface = takeAhead(path, why);

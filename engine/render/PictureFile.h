@@ -16,5 +16,10 @@ Texture* loadPictureFile(const std::string& path);
 // if they are not in yet. One file is asked ahead at a time; a file changed since it was asked
 // for is decoded afresh.
 void preloadPictureFile(const std::string& path);
+// The decode asked ahead for `path` is done: loadPictureFile takes its pixels without waiting.
+// False while it is still on a worker, or when none was asked for the file.
+bool pictureFileReady(const std::string& path);
+// Drops a decode asked ahead for `path` (the file is about to be written again).
+void forgetPictureFile(const std::string& path);
 
 }  // namespace engine

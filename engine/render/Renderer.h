@@ -59,7 +59,18 @@ class Renderer {
     virtual void beginTarget(RenderTarget& t, Color4B clear) = 0;
     virtual void endTarget(RenderTarget& t) = 0;
 
-    // The last finished frame as PNG; false (and one log line) when it cannot be written.
+    // A picture of the whole frame, for effects that draw a scene once and show it in pieces
+    // (transitions): drawn into between beginTarget and endTarget in the frame's own design
+    // space, then drawn from with drawSnapshot, within the frame; never read back. The frame's
+    // pixel size when made (a target whose size no longer matches is made again). nullptr where
+    // the renderer draws no frames: the caller draws the scene itself.
+    virtual std::unique_ptr<RenderTarget> createSnapshot() { return nullptr; }
+    // Draws the part of the snapshot under `designRect` at the same place, `opacity` over what is
+    // there (255: replaces it).
+    virtual void drawSnapshot(const RenderTarget& snapshot, const Rect& designRect, uint8_t opacity) {}
+
+    // The last finished frame as PNG; false (and one log line) when it cannot be written. A GPU
+    // window keeps no copy of its frames: there it is what the back buffer holds.
     virtual bool saveFrame(const std::string& path) = 0;
 
     virtual bool isNull() const { return false; }

@@ -11,12 +11,13 @@
 
 namespace engine {
 
-SdlRenderTarget::SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height)
+SdlRenderTarget::SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height, bool snapshot)
     : owner_(owner),
       texture_(texture),
       width_(width),
       height_(height),
-      pixels_(size_t(width) * size_t(height) * 4, 0) {}
+      snapshot_(snapshot),
+      pixels_(snapshot ? 0 : size_t(width) * size_t(height) * 4, 0) {}
 
 SdlRenderTarget::~SdlRenderTarget() {
     if (owner_) owner_->forgetTarget(this);
@@ -29,22 +30,23 @@ void SdlRenderTarget::detach() {
 }
 
 Color4B SdlRenderTarget::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
     const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 bool SdlRenderTarget::savePng(const std::string& path) const {
-    if (!texture_) {
-        log("cannot save %s: the off-screen target could not be made", path.c_str());
+    if (!texture_ || snapshot_) {
+        log("cannot save %s: %s", path.c_str(),
+            snapshot_ ? "a snapshot keeps no pixels" : "the off-screen target could not be made");
         return false;
     }
     return writeRgbaPng(path, pixels_.data(), width_, height_);
 }
 
 std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& path) const {
-    if (!texture_) {
-        log("cannot save %s: the off-screen target could not be made", path.c_str());
+    if (!texture_ || snapshot_) {
+        savePng(path);  // its line
         return nullptr;
     }
     auto job = std::make_shared<PngWriteJob>(path, pixels_, width_, height_);

@@ -16,7 +16,9 @@ class SdlRenderer;
 
 class SdlRenderTarget : public RenderTarget {
   public:
-    SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height);
+    // A snapshot (Renderer::createSnapshot) is drawn in the frame's design space and keeps no
+    // pixels of its own.
+    SdlRenderTarget(SdlRenderer* owner, SDL_Texture* texture, int width, int height, bool snapshot = false);
     ~SdlRenderTarget() override;
 
     int width() const override { return width_; }
@@ -26,6 +28,7 @@ class SdlRenderTarget : public RenderTarget {
     std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const override;
 
     SDL_Texture* texture() const { return texture_; }
+    bool isSnapshot() const { return snapshot_; }
     // RGBA bytes, rows top to bottom.
     std::vector<uint8_t>& pixels() { return pixels_; }
     // The renderer is going away: its textures die with it.
@@ -35,6 +38,7 @@ class SdlRenderTarget : public RenderTarget {
     SdlRenderer* owner_;
     SDL_Texture* texture_;
     int width_, height_;
+    bool snapshot_;
     std::vector<uint8_t> pixels_;
 };
 

@@ -74,7 +74,6 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(t->texture());
         t->detach();
     }
-    if (canvas_) SDL_DestroyTexture(canvas_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -88,12 +87,7 @@ Size SdlRenderer::outputPixelSize() const {
     if (!targets_.empty()) return {float(out_.pixelWidth), float(out_.pixelHeight)};
     if (surface_) return {float(surface_->w), float(surface_->h)};
     int w = 0, h = 0;
-    if (canvas_) {
-        w = canvasW_;
-        h = canvasH_;
-    } else {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-    }
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {float(w), float(h)};
 }
 
@@ -112,26 +106,11 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
     return {p.x * sx, float(out_.pixelHeight) - p.y * sy};
 }
 
-void SdlRenderer::ensureCanvas() {
-    if (!window_) return;
-    int w = 0, h = 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (canvas_ && w == canvasW_ && h == canvasH_) return;
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
-    canvasW_ = w;
-    canvasH_ = h;
-    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-}
-
 void SdlRenderer::beginFrame(Color4B clear) {
     // A target left open by a caller's early return must not swallow the frame.
     while (!targets_.empty()) endTarget(*targets_.back().target);
-    ensureCanvas();
-    SDL_SetRenderTarget(renderer_, canvas_);
+    // Straight onto the window (or the headless surface): no second full-frame pass.
+    SDL_SetRenderTarget(renderer_, nullptr);
     Size px = outputPixelSize();
     useOutput(int(px.width), int(px.height), design_);
     out_.clips.clear();
@@ -145,11 +124,6 @@ void SdlRenderer::endFrame() {
     if (!window_) {
         SDL_RenderFlush(renderer_);
         return;
-    }
-    if (canvas_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -424,15 +398,54 @@ void SdlRenderer::applyClip() {
 }
 
 std::unique_ptr<RenderTarget> SdlRenderer::createTarget(int width, int height) {
+    return makeTarget(width, height, false);
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::makeTarget(int width, int height, bool snapshot) {
     int w = std::clamp(width, 1, kMaxTargetSide), h = std::clamp(height, 1, kMaxTargetSide);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t)
         log("cannot make a %dx%d off-screen target: %s", w, h, SDL_GetError());
     else
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h);
+    auto target = std::make_unique<SdlRenderTarget>(t ? this : nullptr, t, w, h, snapshot);
     if (t) liveTargets_.push_back(target.get());
     return target;
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
+    // The frame's size, whichever output is current.
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    auto target = makeTarget(w, h, true);
+    auto* t = static_cast<SdlRenderTarget*>(target.get());
+    if (!t->texture()) return nullptr;
+    // Drawn from texel for texel: no filtering, no blending of its own.
+    SDL_SetTextureScaleMode(t->texture(), SDL_ScaleModeNearest);
+    return target;
+}
+
+void SdlRenderer::drawSnapshot(const RenderTarget& rt, const Rect& r, uint8_t opacity) {
+    auto* t = dynamic_cast<const SdlRenderTarget*>(&rt);
+    if (!t || !t->texture() || clipEmpty_ || opacity == 0) return;
+    // The same pixel rectangle a clip to `r` would give, in the frame and in the snapshot alike.
+    SDL_FPoint a = toPixels({r.getMinX(), r.getMaxY()});
+    SDL_FPoint b = toPixels({r.getMaxX(), r.getMinY()});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    SDL_Rect px{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect whole{0, 0, t->width(), t->height()};
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&px, &whole, &part)) return;
+    SDL_SetTextureBlendMode(t->texture(), opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t->texture(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture(), opacity);
+    SDL_RenderCopy(renderer_, t->texture(), &part, &part);
 }
 
 void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
@@ -451,7 +464,8 @@ void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
         return;
     }
     SDL_SetRenderTarget(renderer_, t->texture());
-    useOutput(t->width(), t->height(), Size(float(t->width()), float(t->height())));
+    // A snapshot is drawn as the frame is; any other target in its own pixels.
+    useOutput(t->width(), t->height(), t->isSnapshot() ? design_ : Size(float(t->width()), float(t->height())));
     out_.clips.clear();
     applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -464,7 +478,7 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
     TargetFrame f = targets_.back();
     targets_.pop_back();
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
-    if (t && t == f.target && t->texture()) {
+    if (t && t == f.target && t->texture() && !t->isSnapshot()) {
         SDL_RenderFlush(renderer_);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(),
                                  t->width() * 4) != 0)
@@ -480,13 +494,10 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
     if (window_) {
-        if (!canvas_) {
-            SDL_SetError("the window renderer keeps no frame texture");
-            return false;
-        }
-        SDL_SetRenderTarget(renderer_, canvas_);
-        w = canvasW_;
-        h = canvasH_;
+        // What the window holds: the last frame where the renderer keeps it (software), the
+        // back buffer on a GPU.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
     } else {
         SDL_SetRenderTarget(renderer_, nullptr);
         w = surface_->w;

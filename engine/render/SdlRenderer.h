@@ -1,8 +1,8 @@
 #pragma once
 // The SDL drawing backend: every quad becomes two textured triangles (SDL_RenderGeometry), so
-// nested rotation and non-uniform scale come out right. A window draws on the GPU where there is
-// one (into a frame texture, so the last frame can be saved); headless runs draw with SDL's
-// software renderer on a surface, through exactly the same code.
+// nested rotation and non-uniform scale come out right. A window draws straight onto itself, on
+// the GPU where there is one; headless runs draw with SDL's software renderer on a surface,
+// through exactly the same code.
 #include <SDL.h>
 
 #include <cstdint>
@@ -38,6 +38,8 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<RenderTarget> createTarget(int width, int height) override;
     void beginTarget(RenderTarget& t, Color4B clear) override;
     void endTarget(RenderTarget& t) override;
+    std::unique_ptr<RenderTarget> createSnapshot() override;
+    void drawSnapshot(const RenderTarget& snapshot, const Rect& designRect, uint8_t opacity) override;
 
     bool saveFrame(const std::string& path) override;
 
@@ -51,6 +53,7 @@ class SdlRenderer : public Renderer {
     void forgetTarget(SdlRenderTarget* t);
 
   private:
+    std::unique_ptr<RenderTarget> makeTarget(int width, int height, bool snapshot);
     SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design);
 
     struct Upload {
@@ -76,14 +79,11 @@ class SdlRenderer : public Renderer {
     bool drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]);
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     bool setBlend(SDL_Texture* t, BlendMode blend);
-    void ensureCanvas();
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     SDL_Surface* surface_;           // owned, headless only
-    SDL_Texture* canvas_ = nullptr;  // window only: the frame, kept for saveFrame
-    int canvasW_ = 0, canvasH_ = 0;
     bool software_ = false;
     bool premultipliedOk_ = true;
     SDL_BlendMode premultiplied_;

@@ -25,6 +25,8 @@ struct Director::Impl {
     Transition* transition = nullptr;  // == running_ while one runs
     Scene* outScene = nullptr;         // holds a reference while the transition runs
     float transitionElapsed = 0;
+    std::unique_ptr<RenderTarget> snapshot;
+    bool snapshotRefused = false;  // the renderer could not make one: not asked again this transition
 };
 
 Director& Director::instance() {
@@ -49,6 +51,24 @@ Scheduler& Director::getScheduler() {
 }
 ActionManager& Director::getActionManager() {
     return impl_->actions;
+}
+
+void Director::setRenderer(Renderer* r) {
+    impl_->snapshot.reset();  // its texture belongs to the renderer it came from
+    impl_->snapshotRefused = false;
+    renderer_ = r;
+}
+
+RenderTarget* Director::transitionSnapshot() {
+    if (!renderer_) return nullptr;
+    std::unique_ptr<RenderTarget>& shot = impl_->snapshot;
+    const Size frame = renderer_->outputPixelSize();
+    if (shot && (float(shot->width()) != frame.width || float(shot->height()) != frame.height)) shot.reset();
+    if (!shot && !impl_->snapshotRefused) {
+        shot = renderer_->createSnapshot();
+        impl_->snapshotRefused = !shot;
+    }
+    return shot.get();
 }
 
 bool Director::isTransitionRunning() const {
@@ -175,6 +195,8 @@ void Director::finishTransition() {
     t->cleanup();
     t->autorelease();
     impl_->dispatcher.setBlocked(false);
+    impl_->snapshot.reset();  // a frame's worth of pixels, until the next transition
+    impl_->snapshotRefused = false;
     sceneChanged_ = true;
 }
 
@@ -306,7 +328,7 @@ void Director::reset() {
     frames_ = 0;
     frame_ = {1400, 768};
     design_ = {};
-    renderer_ = nullptr;
+    setRenderer(nullptr);
     afterFrame_ = nullptr;
     EventLog::instance().clear();
 }

@@ -17,6 +17,7 @@ class EventDispatcher;
 class Scheduler;
 class ActionManager;
 class Transition;
+class RenderTarget;
 
 class Director {
 public:
@@ -72,7 +73,11 @@ public:
     // View coordinates (design units, y down) -> GL (design units, y up).
     Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, getWinSize().height - viewPoint.y}; }
 
-    void setRenderer(Renderer* r) { renderer_ = r; }  // not owned; nullptr draws nothing
+    void setRenderer(Renderer* r);  // not owned; nullptr draws nothing
+    // A frame-sized snapshot (Renderer::createSnapshot) of the current renderer for a transition
+    // to draw a scene into once a frame; made on first use, again when the frame's size changes,
+    // and let go when the transition ends. nullptr where the renderer makes none.
+    RenderTarget* transitionSnapshot();
     Renderer* getRenderer() const { return renderer_; }
     EventDispatcher& getEventDispatcher();
     Scheduler& getScheduler();

@@ -35,6 +35,29 @@ Size screen() {
     return Director::instance().getWinSize();
 }
 
+// The scene drawn once into the director's frame-sized snapshot, for the tiles to show in pieces;
+// nullptr where the renderer makes none (each tile then draws the scene itself, clipped).
+const RenderTarget* snapshotOf(Renderer& r, Scene* s) {
+    RenderTarget* shot = Director::instance().transitionSnapshot();
+    if (!shot) return nullptr;
+    // Cleared as the frame is, so the scene's pixels come out as they would on the frame.
+    r.beginTarget(*shot, {0, 0, 0, 255});
+    drawScene(r, s);
+    r.endTarget(*shot);
+    return shot;
+}
+
+// One tile of a scene, from its snapshot when there is one.
+void drawTile(Renderer& r, const Rect& cell, Scene* s, const RenderTarget* shot, uint8_t opacity = 255) {
+    if (shot) {
+        r.drawSnapshot(*shot, cell, opacity);
+        return;
+    }
+    r.pushClip(cell);
+    drawScene(r, s, opacity);
+    r.popClip();
+}
+
 template <class T>
 Transition* make(T* t) {
     t->autorelease();
@@ -72,20 +95,23 @@ class FadeTiles : public Transition {
     FadeTiles(float d, Scene* s) : Transition(d, s) {}
     const char* engineType() const override { return "TransitionFadeTR"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
-        drawScene(r, in_);
         const Grid g{12, 7};
         const float span = float(g.cols + g.rows - 2);
         // A wave from the bottom-left corner to the top-right: each tile takes 40% of the time.
         constexpr float kFade = 0.4f;
+        auto opacity = [&](int col, int row) {
+            float start = float(col + row) / span * (1 - kFade);
+            float gone = std::clamp((p - start) / kFade, 0.0f, 1.0f);
+            return uint8_t(std::lround((1 - gone) * 255));
+        };
+        // The old scene's top-right tile is the last to go: while it shows, the snapshot is made
+        // before anything is drawn on the frame.
+        const RenderTarget* shot = opacity(g.cols - 1, g.rows - 1) > 0 ? snapshotOf(r, out) : nullptr;
+        drawScene(r, in_);
         for (int row = 0; row < g.rows; ++row) {
             for (int col = 0; col < g.cols; ++col) {
-                float start = float(col + row) / span * (1 - kFade);
-                float gone = std::clamp((p - start) / kFade, 0.0f, 1.0f);
-                auto o = uint8_t(std::lround((1 - gone) * 255));
-                if (o == 0) continue;
-                r.pushClip(g.cell(col, row));
-                drawScene(r, out, o);
-                r.popClip();
+                const uint8_t o = opacity(col, row);
+                if (o > 0) drawTile(r, g.cell(col, row), out, shot, o);
             }
         }
     }
@@ -103,25 +129,20 @@ class TurnOffTiles : public Transition {
     void drawTransition(Renderer& r, Scene* out, float p) override {
         const size_t total = order_.size();
         auto off = size_t(std::clamp(p, 0.0f, 1.0f) * float(total));
-        // Whichever side needs fewer clipped draws goes underneath.
-        if (off <= total / 2) {
-            drawScene(r, out);
-            for (size_t i = 0; i < off; ++i) drawTile(r, order_[i], in_);
-        } else {
-            drawScene(r, in_);
-            for (size_t i = off; i < total; ++i) drawTile(r, order_[i], out);
-        }
+        // Whichever side has fewer tiles showing goes on top, each tile cut from its snapshot.
+        const bool inOnTop = off <= total / 2;
+        Scene* top = inOnTop ? in_ : out;
+        const size_t from = inOnTop ? 0 : off, to = inOnTop ? off : total;
+        const RenderTarget* shot = from < to ? snapshotOf(r, top) : nullptr;
+        drawScene(r, inOnTop ? out : in_);
+        for (size_t i = from; i < to; ++i) drawTile(r, cell(order_[i]), top, shot);
     }
     // Tile k (row-major from the bottom-left) turns off as the k-th of this order.
     const std::vector<int>& order() const { return order_; }
 
   private:
     static constexpr Grid kGrid{12, 7};
-    void drawTile(Renderer& r, int idx, Scene* s) {
-        r.pushClip(kGrid.cell(idx % kGrid.cols, idx / kGrid.cols));
-        drawScene(r, s);
-        r.popClip();
-    }
+    static Rect cell(int idx) { return kGrid.cell(idx % kGrid.cols, idx / kGrid.cols); }
     std::vector<int> order_;
 };
 
@@ -130,13 +151,12 @@ class CentreOut : public Transition {
     CentreOut(float d, Scene* s) : Transition(d, s) {}
     const char* engineType() const override { return "TransitionProgressInOut"; }
     void drawTransition(Renderer& r, Scene* out, float p) override {
-        drawScene(r, out);
         Size s = screen();
         float w = s.width * p, h = s.height * p;
-        if (w <= 0 || h <= 0) return;
-        r.pushClip({(s.width - w) / 2, (s.height - h) / 2, w, h});
-        drawScene(r, in_);
-        r.popClip();
+        const bool uncovered = w > 0 && h > 0;
+        const RenderTarget* shot = uncovered ? snapshotOf(r, in_) : nullptr;
+        drawScene(r, out);
+        if (uncovered) drawTile(r, {(s.width - w) / 2, (s.height - h) / 2, w, h}, in_, shot);
     }
 };
 

@@ -88,6 +88,9 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
             },
             ""));
     app.add_flag("--fullscreen", opts.fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_option("--frames", opts.frames, "In a window: quit after N shown frames (start-up timing, smoke tests)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000000));
     app.add_flag("--verbose", opts.verbose, "Print the game's log lines on standard error");
     auto webAddress = CLI::Validator(
         [](std::string& s) { return Settings::isWebAddress(s) ? std::string() : "expected an http(s) address"; },
@@ -122,6 +125,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
     try {
         app.parse(argc, argv);
         if (!opts.script.empty() && !opts.headless) throw CLI::ValidationError("--script", "needs --headless");
+        if (opts.frames && opts.headless) throw CLI::ValidationError("--frames", "counts a window's frames: not with --headless");
         checkPlayModes(opts);
         if (opts.headless && opts.script.empty() && opts.autoplay.empty() && !opts.monkey)
             throw CLI::ValidationError("--headless", "needs --script FILE (or - for standard input)");

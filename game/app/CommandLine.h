@@ -16,6 +16,7 @@ struct CommandLine {
     std::string assetsDir;
     engine::Size size{1400, 768};  // window pixels at launch
     bool fullscreen = false;
+    int frames = 0;  // --frames: a window quits after this many shown frames (0: plays on)
     bool verbose = false;
     std::string rateUrl;   // "" = from the environment or the default
     std::string storeUrl;

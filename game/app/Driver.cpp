@@ -24,6 +24,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "screens/MainScreen.h"
 
 namespace {
 
@@ -167,6 +168,8 @@ int Driver::runWindowed() {
     engine::setWritablePath(engine::resolveWritablePath(opts_.dataDir));
     const std::string& assets = opts_.assetsDir;
     engine::TextureCache::instance().setSearchPath(assets);
+    // Decoded on the workers while the display, the window and its renderer start.
+    engine::TextureCache::instance().preload(MainScreen::launchPictures());
     engine::AudioEngine::instance().setSearchPath(assets);
     engine::Platform::instance().setHeadless(false);
     engine::seedRandom(opts_.seed ? *opts_.seed : std::random_device{}());
@@ -178,6 +181,7 @@ int Driver::runWindowed() {
     w.title = GameApp::kTitle;
     w.windowSize = opts_.size;
     w.fullscreen = opts_.fullscreen;
+    w.frames = opts_.frames;
     // In a browser the page runs the loop and runWindow does not return: what follows the game
     // runs from the page's frame callback once it ends, so it owns what it needs.
     return engine::runWindow(*app, w, [windowedPlay, verbose](int rc) {

@@ -357,12 +357,14 @@ void DecorationView::pressDone() {
 }
 
 void DecorationView::showFinalPopup() {
-    // A write slower than the popup's second (a busy disk) is waited for: the card shows it.
-    finishPhoto();
+    // A write slower than the popup's second (a busy disk): the fixed-step harness waits for it
+    // here; a window's card comes on time and takes the photo once it is written and decoded.
+    if (!engine::Director::instance().isRealTime()) finishPhoto();
     PopupType = 4;
     auto* popup = PopupEntry::create();
+    finalPopup_ = popup;
     // A photo that failed to save must not be replaced by whatever file has that name.
-    if (!photoTaken && popup->photo) popup->photo->setTexture(std::string());
+    if (!photoWrite_ && !photoTaken) noPhotoOnCard();
     addChild(popup, 20);
     // The scene's menu panel lies above the popup: its Menu button would sit, live, on the
     // last card and the level-complete panel that follows it.
@@ -376,6 +378,7 @@ void DecorationView::capture_photo() {
     photoTaken = false;
 
     const std::string path = photoPath();
+    engine::forgetPictureFile(path);  // the file's older picture is not this dish's
     engine::Renderer* renderer = engine::Director::instance().getRenderer();
     const engine::Size design = engine::Director::instance().getWinSize();
     std::unique_ptr<engine::RenderTarget> target =
@@ -429,9 +432,16 @@ void DecorationView::photoWritten() {
         // The older photo stays in the folder, whole, as the store keeps its old file when it
         // cannot be saved; the last popup shows no photo for this dish rather than that one.
         if (job) engine::report(path, "%s", job->error().c_str());
+        noPhotoOnCard();
     }
     // Where the data folder is mirrored (a browser's storage), the photo or its removal goes too.
     engine::syncWritablePath();
+}
+
+void DecorationView::noPhotoOnCard() {
+    if (!finalPopup_ || !finalPopup_->photo) return;
+    finalPopup_->giveUpPhoto();
+    finalPopup_->photo->setTexture(std::string());
 }
 
 void DecorationView::onExit() {

@@ -10,6 +10,8 @@
 #include "engine/scene/Layer.h"
 #include "decoration/DecorationDish.h"
 
+class PopupEntry;
+
 namespace engine {
 class Button;
 class Scene;
@@ -74,6 +76,8 @@ class DecorationView : public engine::Layer {
     void photoWritten();
     // Waits for a photo still being written, then as photoWritten.
     void finishPhoto();
+    // The last popup shows no photo (this dish's could not be saved).
+    void noPhotoOnCard();
     void buildDish();
     void buildCategoryList();
     void buildItemLists();
@@ -91,4 +95,5 @@ class DecorationView : public engine::Layer {
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     std::shared_ptr<engine::PngWriteJob> photoWrite_;  // being written, until photoWritten
+    PopupEntry* finalPopup_ = nullptr;                  // the last popup, a child once shown
 };

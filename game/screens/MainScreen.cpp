@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kSoundOn = "MainScreen_SoundOn.png";
 constexpr const char* kSoundOff = "MainScreen_SoundOff.png";
 constexpr const char* kArrivalSound = "Tool Entry & Exit 1.mp3";
+constexpr const char* kPlayBurst = "PlayParticle.plist";
 
 // The three small buttons rise from below the screen one after the other's place; the first
 // two announce themselves with a sound.
@@ -43,6 +44,26 @@ constexpr ArrivingButton kArrivingButtons[] = {
     {"MainScreen_RateBtn.png", 844, false},
 };
 constexpr float kButtonsStartY = -500;
+
+}  // namespace
+
+const std::vector<std::string>& MainScreen::launchPictures() {
+    static const std::vector<std::string> pictures = [] {
+        std::vector<std::string> files = {
+        "MainScreen_BG.png",          "MainScreen_CharecterWhitePart.png", "MainScreen_CharecterEyeball.png",
+        "MainScreen_Charecter.png",   "MainScreen_CharecterEB.png",        "MainScreen_CharecterHand.png",
+        "MainScreen_Title.png",       "MainScreen_PlayBtn.png",            kSoundOn,
+        "MainScreen_MoreBtn.png",     "MainScreen_RateBtn.png",            "Black_BG.png",
+        "ExitText.png",               "ExitYesBtn.png",                    "ExitMoreBtn.png",
+        "ExitNoBtn.png",              "ParentsCorner_Button.png",
+        };
+        if (std::string burst = ParticleSystem::pictureOf(kPlayBurst); !burst.empty()) files.push_back(burst);
+        return files;
+    }();
+    return pictures;
+}
+
+namespace {
 constexpr float kButtonsY = 68;
 
 Action* pressPulse(float to) {
@@ -80,7 +101,7 @@ bool MainScreen::init() {
     buildCook();
     buildButtons();
 
-    playBurst = ParticleSystem::create("PlayParticle.plist");
+    playBurst = ParticleSystem::create(kPlayBurst);
     playBurst->setPosition(390, 298);
     addChild(playBurst, 0);
     playBurst->stopSystem();

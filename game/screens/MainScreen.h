@@ -1,6 +1,9 @@
 #pragma once
 // The title screen: the cook slides in with the title, four buttons arrive, Play leads to the
 // level select. It also owns the background-music switch (`sound`).
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -16,6 +19,10 @@ class MainScreen : public engine::Layer {
   public:
     static engine::Scene* createScene();
     static MainScreen* create();
+    // Every picture the screen asks for when it is built (its particles' included): a window asks
+    // for them before it opens, so they decode while the display and the renderer start and the
+    // first frame waits for none.
+    static const std::vector<std::string>& launchPictures();
     bool init() override;
     void onEnter() override;
 

@@ -154,6 +154,18 @@ void PopupEntry::showPhoto() {
     // Read from disk every time, past the picture cache: the photo is rewritten under the same
     // name for every dish, and an older one must never stand in for the one just taken.
     const std::string path = getWritablePath() + kPhotoFile;
+    if (Director::instance().isRealTime() && !pictureFileReady(path)) {
+        // A window's frames never wait for the photo: it is decoded on a worker once its write is
+        // done, and the card takes it on the first frame it is in.
+        schedule(
+            [this, path](float) {
+                if (!pictureFileReady(path)) return;
+                unschedule(kPhotoTimer);
+                showPhoto();
+            },
+            0, kPhotoTimer);
+        return;
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;  // no photo taken: none shown
     Texture* picture = loadPictureFile(path);

@@ -44,6 +44,12 @@ class PopupEntry : public engine::Layer {
     engine::Sprite* photo = nullptr;
     engine::Sprite* card = nullptr;
     engine::Button* goButton = nullptr;
+    // Variant 4: shows the photo just taken, at once where it can be read without waiting; in a
+    // window, on the first frame after its decode is in. Shows none when there is no file.
+    void showPhoto();
+    // Stops waiting for a photo that will not come (its write failed).
+    void giveUpPhoto() { unschedule(kPhotoTimer); }
+
     // The level-complete panel, once variant 4's button opened it.
     SettingPanel* completePanel = nullptr;
     // Number of stars the level-complete panel shows (variant 4, after the press), 1-3.
@@ -53,7 +59,7 @@ class PopupEntry : public engine::Layer {
     void buildCook();
     void buildCard();
     void applyVariant(int variant);
-    void showPhoto();
+    static constexpr const char* kPhotoTimer = "photo";
     void installListeners();
     void openLevelComplete();
 };

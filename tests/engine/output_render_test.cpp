@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "engine/core/Ref.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Transition.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 #include "output_support.h"
 
 using engine::Color4B;
@@ -467,4 +474,127 @@ TEST(OutputRender, WindowRendererDrawsTheSamePictureAsHeadless) {
     }
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// Counts how often the scene it is in was drawn.
+struct DrawCounter : engine::Node {
+    int* count;
+    explicit DrawCounter(int* c) : count(c) { autorelease(); }
+    void draw(engine::Renderer&, const engine::AffineTransform&, uint8_t) override { ++*count; }
+};
+
+// A scene that fills the frame: a colour, a picture turned and stretched across it, and a
+// half-transparent one over that, so tiles, blending and edges all show in the pixels.
+engine::Scene* sceneOf(Color4B back, engine::Texture* tex, float turn, int* draws) {
+    engine::Scene* s = engine::Scene::create();
+    s->addChild(engine::LayerColor::create(back));
+    engine::Sprite* big = engine::Sprite::createWithTexture(tex);
+    big->setPosition(700, 384);
+    big->setRotation(turn);
+    big->setScale(9, 7);
+    s->addChild(big);
+    engine::Sprite* ghost = engine::Sprite::createWithTexture(tex);
+    ghost->setPosition(400, 300);
+    ghost->setScale(5);
+    ghost->setOpacity(120);
+    s->addChild(ghost);
+    s->addChild(new DrawCounter(draws));
+    return s;
+}
+
+std::vector<Color4B> pixelsOf(engine::Renderer& r) {
+    Frame f(r);
+    std::vector<Color4B> px;
+    for (int y = 0; y < f.height(); y += 2)
+        for (int x = 0; x < f.width(); x += 2) px.push_back(f.at(x, y));
+    return px;
+}
+
+bool between(uint8_t v, uint8_t a, uint8_t b) {
+    return v + 1 >= std::min(a, b) && v <= std::max(a, b) + 1;  // +-1: blending rounds
+}
+
+}  // namespace
+
+TEST(OutputRender, TransitionsDrawEachSceneOnceAFrameFromTheStillScenesPixels) {
+    // How a transition frame's pixel comes from the two still scenes' pixels there.
+    enum class Mix { Either, Between, ThroughBlack };
+    struct Case {
+        const char* name;
+        std::function<engine::Transition*(engine::Scene*)> make;
+        Mix mix;
+    };
+    const Case cases[] = {
+        {"turn off tiles", [](engine::Scene* s) { return engine::TransitionTurnOffTiles::create(1, s); }, Mix::Either},
+        {"fade tiles", [](engine::Scene* s) { return engine::TransitionFadeTR::create(1, s); }, Mix::Between},
+        {"fade", [](engine::Scene* s) { return engine::TransitionFade::create(1, s); }, Mix::ThroughBlack},
+        {"centre out", [](engine::Scene* s) { return engine::TransitionProgressInOut::create(1, s); }, Mix::Either},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Harness h;
+        engine::Director& d = engine::Director::instance();
+        auto r = engine::createSoftwareRenderer(1400, 768, {1400, 768});
+        d.setRenderer(r.get());
+        engine::Texture* tex = quarters(64, 48);
+        int outDraws = 0, inDraws = 0;
+        d.runWithScene(sceneOf({30, 60, 90, 255}, tex, 20, &outDraws));
+        engine::Scene* in = sceneOf({200, 120, 40, 255}, tex, -35, &inDraws);
+        in->retain();
+        h.step();
+        const std::vector<Color4B> outStill = pixelsOf(*r);
+        d.replaceScene(c.make(in));
+        std::vector<std::vector<Color4B>> frames;
+        int mostDraws = 0;
+        for (int i = 1; i <= 55; ++i) {
+            outDraws = inDraws = 0;
+            h.step();
+            ASSERT_TRUE(d.isTransitionRunning());
+            mostDraws = std::max({mostDraws, outDraws, inDraws});
+            if (i % 10 == 5) frames.push_back(pixelsOf(*r));
+        }
+        h.step(10);
+        ASSERT_EQ(d.getRunningScene(), in);
+        const std::vector<Color4B> inStill = pixelsOf(*r);
+        EXPECT_EQ(mostDraws, 1);
+
+        int fromOut = 0, fromIn = 0;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_EQ(frames[f].size(), outStill.size());
+            int wrong = 0;
+            for (size_t i = 0; i < outStill.size(); ++i) {
+                const Color4B p = frames[f][i], o = outStill[i], n = inStill[i];
+                bool ok = false;
+                switch (c.mix) {
+                    case Mix::Either:
+                        ok = near(p, o, 0) || near(p, n, 0);
+                        break;
+                    case Mix::Between:
+                        ok = between(p.r, o.r, n.r) && between(p.g, o.g, n.g) && between(p.b, o.b, n.b);
+                        break;
+                    case Mix::ThroughBlack: {
+                        const Color4B x = f < frames.size() / 2 ? o : n;
+                        ok = between(p.r, 0, x.r) && between(p.g, 0, x.g) && between(p.b, 0, x.b);
+                        break;
+                    }
+                }
+                wrong += !ok;
+                if (!near(o, n, 0)) {
+                    fromOut += near(p, o, 0);
+                    fromIn += near(p, n, 0);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "frame " << f;
+        }
+        // The effect shows: both scenes are seen on the way, wherever they differ.
+        if (c.mix != Mix::ThroughBlack) {
+            EXPECT_GT(fromOut, 0);
+            EXPECT_GT(fromIn, 0);
+        }
+        d.setRenderer(nullptr);
+        in->release();
+        tex->release();
+    }
 }

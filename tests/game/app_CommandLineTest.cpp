@@ -53,14 +53,15 @@ TEST(CommandLineTest, TakesEveryFlag) {
     EXPECT_EQ(p.opts.easyTouch, true);
     EXPECT_FALSE(parse({}).opts.parentalGate) << "not said: the stored choice holds";
     EXPECT_TRUE(parse({"--fullscreen"}).opts.fullscreen);
+    EXPECT_EQ(parse({"--frames", "1"}).opts.frames, 1);
 }
 
 TEST(CommandLineTest, HelpAndVersionPrintAndEndWithZero) {
     Parsed help = parse({"--help"});
     EXPECT_EQ(help.exit, 0);
     for (const char* flag : {"--headless", "--script", "--seed", "--data-dir", "--assets", "--size", "--fullscreen",
-                             "--verbose", "--version", "--rate-url", "--store-url", "--parental-gate", "--easy-touch",
-                             "--finger"})
+                             "--frames", "--verbose", "--version", "--rate-url", "--store-url", "--parental-gate",
+                             "--easy-touch", "--finger"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Parsed version = parse({"--version"});
     EXPECT_EQ(version.exit, 0);
@@ -73,6 +74,7 @@ TEST(CommandLineTest, BadArgumentsEndWithTwoAndSayWhy) {
         {"--size", "100x100x3"},     {"--size", "axb"},           {"--seed", "many"},
         {"--headless"},              {"--script", "run.txt"},     {"--rate-url", "file:///etc/passwd"},
         {"--store-url", "javascript:alert(1)"}, {"--rate-url", "https://a b"}, {"--no-such-flag"},
+        {"--frames", "0"},           {"--frames", "x"},           {"--headless", "--script", "-", "--frames", "1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

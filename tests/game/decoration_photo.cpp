@@ -16,6 +16,7 @@
 #include "decoration_play.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "screens/PopupEntry.h"
@@ -367,22 +368,42 @@ TEST_F(DecorationPhoto, InAWindowThePhotoIsWrittenBehindTheFrames) {
     EXPECT_EQ(popup->photo->getTexture()->pixelWidth(), 1400);
 }
 
-// A write not done when the last popup comes (a slow disk) is finished then: the card shows it.
-TEST_F(DecorationPhoto, InAWindowAPhotoStillBeingWrittenIsWaitedForByTheLastPopup) {
+// A write not done when the last popup comes (a slow disk): the card comes on time without the
+// photo, no frame waits for it (the workers stay held, so nothing the game thread did wrote or
+// decoded it), the older photo still in the folder (decoded ahead for an earlier dish) never
+// stands in, and the card shows the new one on the first frame after its write and decode.
+TEST_F(DecorationPhoto, InAWindowAPhotoStillBeingWrittenReachesTheLastPopupWhenDone) {
     DecorationPlay p(2, true);
+    engine::PictureDecoder& workers = engine::PictureDecoder::instance();
+    {
+        std::unique_ptr<engine::RenderTarget> old = p.h->renderer()->createTarget(40, 30);
+        p.h->renderer()->beginTarget(*old, {255, 0, 0, 255});
+        p.h->renderer()->endTarget(*old);
+        ASSERT_TRUE(old->savePng(DecorationView::photoPath()));
+        engine::preloadPictureFile(DecorationView::photoPath());
+        while (workers.outstanding() > 0) SDL_Delay(1);
+    }
     dressAndSettle(p);
     engine::Director::instance().setRealTime(true);
-    engine::PictureDecoder::instance().setPaused(true);
+    workers.setPaused(true);
     p.pressDone();
-    ASSERT_FALSE(p.view->photoTaken);
     p.h->advance(1.2);
-    engine::PictureDecoder::instance().setPaused(false);
-    EXPECT_TRUE(p.view->photoTaken);
-    EXPECT_TRUE(p.h->logContains(DecorationView::photoPath()));
     PopupEntry* popup = lastPopup(p.view);
     ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(p.view->photoTaken);
+    EXPECT_EQ(popup->photo->getTexture(), nullptr);
+
+    workers.setPaused(false);
+    for (int i = 0; i < 3000 && !popup->photo->getTexture(); ++i) {
+        SDL_Delay(1);
+        p.h->step();
+    }
+    EXPECT_TRUE(p.view->photoTaken);
     ASSERT_NE(popup->photo->getTexture(), nullptr);
     EXPECT_EQ(popup->photo->getTexture()->pixelWidth(), 1400);
+    int lines = 0;
+    for (const std::string& l : p.h->logLines()) lines += l == DecorationView::photoPath();
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

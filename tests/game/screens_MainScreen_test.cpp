@@ -3,6 +3,7 @@
 // back key.
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MainScreen.h"
 #include "screens_fixture.h"
@@ -25,6 +26,15 @@ class MainScreenTest : public ScreensTest {
         return {box.getMidX(), box.getMidY()};
     }
 };
+
+TEST_F(MainScreenTest, ItsLaunchListHasEveryPictureItAsksForWhenBuilt) {
+    TextureCache& cache = TextureCache::instance();
+    cache.removeAllTextures();
+    cache.preload(MainScreen::launchPictures());
+    cache.clearUnplanned();
+    start();
+    EXPECT_TRUE(cache.unplanned().empty()) << "not listed: " << cache.unplanned().front();
+}
 
 TEST_F(MainScreenTest, BuildingSwapsBannersAndSwitchesTouchesOn) {
     Director::instance().getEventDispatcher().setEnabled(false);

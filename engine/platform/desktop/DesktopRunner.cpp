@@ -35,6 +35,9 @@ bool windowAvailable(std::string* why) {
         if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // Starting SDL's video system connects to the display, which is much of a window's start-up:
+    // when a window can be opened, it stays started for the window that follows (whose SDL_Quit
+    // stops it), and a second look finds it started.
     bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = SDL_GetError();
@@ -49,7 +52,7 @@ bool windowAvailable(std::string* why) {
         ok = false;
         if (why) *why = "no screen is connected";
     }
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!wasInit && !ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 
@@ -69,6 +72,7 @@ int runWindow(Application& app, const WindowOptions& opts, const std::function<i
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = exitCode == 0;
+        int shown = 0;
         while (running && !session.ending()) {
             SDL_Event e;
             // Minimised: nothing is drawn, so wait for events instead of spinning.
@@ -83,6 +87,7 @@ int runWindow(Application& app, const WindowOptions& opts, const std::function<i
             float dt = float(double(now - last) / double(freq));
             last = now;
             session.frame(dt);
+            if (opts.frames > 0 && !session.inBackground() && ++shown >= opts.frames) break;
 
             // vsync paces the frames; this caps them where vsync is off or the screen is faster.
             float interval = director.getAnimationInterval();
