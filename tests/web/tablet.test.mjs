@@ -156,17 +156,30 @@ test("the manifest, every icon and the loading page's font come from the site", 
   await page.close();
 });
 
-test("after one visit the service worker answers the page, which opens and plays level 1 offline", async () => {
-  // A context of its own: nothing kept from the other tests' visits.
-  const context = await session.browser.createBrowserContext();
-  const { page, lines } = await openPage(context, pageUrl(), { viewport: touchDevice({ width: 1080, height: 810 }, 2) });
+test("after one visit, which fetches each file once, the service worker answers the page, which opens and plays level 1 offline", async () => {
+  // A browser of its own, with a fresh profile (and its disk cache, as a tablet's browser has), on
+  // a server of its own: nothing kept from the other tests' visits.
+  const device = await startBrowser(touchDevice(design, 1));
+  try {
+    await playedOffline(device);
+  } finally {
+    await device.close();
+  }
+});
+
+async function playedOffline(device) {
+  const url = (query = "") => `${device.base}/brimbel.html${query}`;
+  const { page, lines } = await openPage(device.browser, url(), { viewport: touchDevice({ width: 844, height: 390 }, 2) });
   await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 60_000, polling: 250 });
+  // The worker kept what the page had just downloaded, and fetched only what it had not.
+  const files = ["brimbel.html", "brimbel.js", "brimbel.wasm", "brimbel.data", "manifest.json", "icons/icon-512.png"];
+  assert.deepEqual(files.map((f) => [f, device.requests.get(`/${f}`)]), files.map((f) => [f, 1]));
 
   const answers = [];
   page.on("response", (r) => answers.push([r.url(), r.fromServiceWorker()]));
   await page.reload();
   await waitForGame(page);
-  const fromNetwork = answers.filter(([url, worker]) => url.startsWith(session.base) && !worker);
+  const fromNetwork = answers.filter(([address, worker]) => address.startsWith(device.base) && !worker);
   assert.ok(answers.length >= 4, answers.map(([u]) => u).join("\n"));
   assert.deepEqual(fromNetwork, [], "the revisit went to the network");
 
@@ -174,14 +187,13 @@ test("after one visit the service worker answers the page, which opens and plays
   await page.reload();
   await waitForGame(page);
   await waitUntilShowing(page, references.title, "the title screen offline");
-  await page.goto(pageUrl("?autoplay=1"));
+  await page.goto(url("?autoplay=1"));
   await waitForGame(page);
   await page.waitForFunction(() => window.brimbelExitCode !== undefined, { timeout: 240_000, polling: 500 });
   assert.equal(await page.evaluate(() => window.brimbelExitCode), 0, lines.join("\n"));
   assert.ok(lines.some((l) => /^autoplay: done; level 1 in /.test(l)), lines.join("\n"));
   noPageErrors(lines);
-  await context.close();
-});
+}
 
 test("level 1 played by finger at ratio 2 reaches the finished-dish popup", async () => {
   const { page, lines } = await openPage(session.browser, pageUrl(), { viewport: touchDevice({ width: 1080, height: 810 }, 2) });
