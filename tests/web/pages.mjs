@@ -28,10 +28,10 @@ function findChromium() {
   throw new Error("no chromium on PATH: install it (scripts/web.sh does) or set BRIMBEL_CHROMIUM");
 }
 
-// The site on a free port and a browser with a fresh profile; `close()` ends both. `requests`
-// counts the server's requests by path.
-export async function startBrowser(viewport) {
-  const server = createServer(site);
+// The site (or another folder) on a free port and a browser with a fresh profile; `close()` ends
+// both. `requests` counts the server's requests by path.
+export async function startBrowser(viewport, root = site) {
+  const server = createServer(root);
   const requests = new Map();
   server.on("request", (req) => {
     const where = new URL(req.url, "http://127.0.0.1").pathname;
