@@ -1,8 +1,8 @@
 # Assembles the page's site folder (cmake -P): every file a browser fetches, and nothing else.
 #   -DSITE=<folder to fill>  -DLIST=<file of "name=source" lines, one per site file>
-#   -DWORKER=<the service worker's source>, written as sw.js with the list of the files above
-#   and a cache name made from their names and contents: any change to the site is a new worker,
-#   which the browser picks up on the next visit.
+#   -DWORKER=<the service worker's source>, written as sw.js with the files above and their
+#   SHA-256, and a cache name made from them: any change to the site is a new worker, which the
+#   browser picks up on the next visit.
 #   [-DNODE=<node> -DPRECOMPRESS=<web/precompress.mjs> -DFORMS=<its cache folder>]: brotli and
 #   gzip forms beside the files that compress, for the server to send.
 # The folder is filled beside itself and swapped in whole, so a server reading it during a build
@@ -35,7 +35,7 @@ set(precache "")
 foreach(name IN LISTS names)
   file(SHA256 "${next}/${name}" sum)
   string(APPEND contents "${name} ${sum}\n")
-  string(APPEND precache "  \"${name}\",\n")
+  string(APPEND precache "  \"${name}\": \"${sum}\",\n")
 endforeach()
 string(SHA256 build_hash "${contents}")
 string(SUBSTRING "${build_hash}" 0 16 BRIMBEL_SITE_BUILD)

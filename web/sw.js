@@ -4,14 +4,28 @@
 // a new worker with a cache of its own.
 const BUILD = "@BRIMBEL_SITE_BUILD@";
 const CACHE = "brimbel-" + BUILD;
-const FILES = [
-@BRIMBEL_SITE_FILES@];
+// Each file of the site with the SHA-256 of its contents.
+const FILES = {
+@BRIMBEL_SITE_FILES@};
 const PAGE = "brimbel.html";
 
+const hex = (digest) => Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
+
+// A file of this build into the cache: first as the browser already has it (the page has just
+// downloaded most of the site, so a first visit costs no second download), then from the
+// network if that copy is not this build's; it is kept only if its contents are.
+async function keep(cache, name) {
+  for (const mode of ["force-cache", "reload"]) {
+    const response = await fetch(new Request(name, { cache: mode }));
+    if (!response.ok) continue;
+    const sum = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
+    if (sum === FILES[name]) return cache.put(name, response);
+  }
+  throw new Error(`${name}: the server has no copy of this build's file`);
+}
+
 self.addEventListener("install", (event) => {
-  // Revalidated rather than fetched again: the page has just downloaded most of these, and the
-  // server answers an unchanged file with 304; a stale file of another build cannot slip in.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })))));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
   // A newer build does not take over a page that is running the older one (two builds' files
   // must never meet in one game): it waits until the page, at its next opening, asks for it.
 });
@@ -39,7 +53,7 @@ function siteFile(request) {
   } catch {
     return null;  // a malformed address: the server answers it
   }
-  return FILES.includes(name) ? name : null;
+  return Object.hasOwn(FILES, name) ? name : null;
 }
 
 self.addEventListener("fetch", (event) => {
@@ -48,10 +62,8 @@ self.addEventListener("fetch", (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The address's query is the game's command line: every "brimbel.html?..." is the same file.
-    const kept = await cache.match(name);
-    if (kept) return kept;
-    const response = await fetch(event.request);
-    if (response.ok && response.status === 200) await cache.put(name, response.clone());
-    return response;
+    // Not kept (the browser dropped the cache): the network's copy, which may be a newer build's,
+    // so it is not put among this build's.
+    return (await cache.match(name)) || fetch(event.request);
   })());
 });

@@ -28,9 +28,15 @@ function findChromium() {
   throw new Error("no chromium on PATH: install it (scripts/web.sh does) or set BRIMBEL_CHROMIUM");
 }
 
-// The site on a free port and a browser with a fresh profile; `close()` ends both.
-export async function startBrowser(viewport) {
-  const server = createServer(site);
+// The site (or another folder) on a free port and a browser with a fresh profile; `close()` ends
+// both. `requests` counts the server's requests by path.
+export async function startBrowser(viewport, root = site) {
+  const server = createServer(root);
+  const requests = new Map();
+  server.on("request", (req) => {
+    const where = new URL(req.url, "http://127.0.0.1").pathname;
+    requests.set(where, (requests.get(where) || 0) + 1);
+  });
   const base = `http://127.0.0.1:${await listen(server, 0)}`;
   const profile = tempDir("profile");
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -41,12 +47,15 @@ export async function startBrowser(viewport) {
     headless: true,
     userDataDir: profile,
     args,
+    // A whole level played at real speed is waited for in one call.
+    protocolTimeout: 300_000,
     defaultViewport: viewport,
   });
   return {
     browser,
     base,
     server,
+    requests,
     async close() {
       await browser.close();
       server.close();

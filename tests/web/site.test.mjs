@@ -15,7 +15,7 @@ test("the site folder holds the page's files and nothing of the build's, and its
   const files = filesUnder(site);
   // What the service worker keeps for offline play is the whole site but itself.
   const worker = fs.readFileSync(path.join(site, "sw.js"), "utf8");
-  const kept = JSON.parse(/const FILES = (\[[^\]]*\]);/.exec(worker)[1].replace(/,\s*\]$/, "]"));
+  const kept = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1].replace(/,\s*\}$/, "}")));
   // A compressed copy beside a file (name.br, name.gz) is the same file, for the server to choose.
   const copies = files.filter((f) => /\.(br|gz)$/.test(f) && files.includes(f.replace(/\.(br|gz)$/, "")));
   assert.deepEqual([...kept, "sw.js"].sort(), files.filter((f) => !copies.includes(f)).sort());

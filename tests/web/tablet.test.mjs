@@ -12,7 +12,7 @@ import {
   closeEnough, design, difference, canvasShot, finger, fingers, nativeShots, noPageErrors, openPage, pageSpace,
   playScript, sleep, startBrowser, waitForGame, waitUntilShowing,
 } from "./pages.mjs";
-import { repo } from "./programs.mjs";
+import { repo, run, site, tempDir, webBuild } from "./programs.mjs";
 
 const levelScript = path.join(repo, "tests", "e2e", "scripts", "burger_level.txt");
 const level = fs.readFileSync(levelScript, "utf8");
@@ -156,17 +156,30 @@ test("the manifest, every icon and the loading page's font come from the site", 
   await page.close();
 });
 
-test("after one visit the service worker answers the page, which opens and plays level 1 offline", async () => {
-  // A context of its own: nothing kept from the other tests' visits.
-  const context = await session.browser.createBrowserContext();
-  const { page, lines } = await openPage(context, pageUrl(), { viewport: touchDevice({ width: 1080, height: 810 }, 2) });
+test("after one visit, which fetches each file once, the service worker answers the page, which opens and plays level 1 offline", async () => {
+  // A browser of its own, with a fresh profile (and its disk cache, as a tablet's browser has), on
+  // a server of its own: nothing kept from the other tests' visits.
+  const device = await startBrowser(touchDevice(design, 1));
+  try {
+    await playedOffline(device);
+  } finally {
+    await device.close();
+  }
+});
+
+async function playedOffline(device) {
+  const url = (query = "") => `${device.base}/brimbel.html${query}`;
+  const { page, lines } = await openPage(device.browser, url(), { viewport: touchDevice({ width: 844, height: 390 }, 2) });
   await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 60_000, polling: 250 });
+  // The worker kept what the page had just downloaded, and fetched only what it had not.
+  const files = ["brimbel.html", "brimbel.js", "brimbel.wasm", "brimbel.data", "manifest.json", "icons/icon-512.png"];
+  assert.deepEqual(files.map((f) => [f, device.requests.get(`/${f}`)]), files.map((f) => [f, 1]));
 
   const answers = [];
   page.on("response", (r) => answers.push([r.url(), r.fromServiceWorker()]));
   await page.reload();
   await waitForGame(page);
-  const fromNetwork = answers.filter(([url, worker]) => url.startsWith(session.base) && !worker);
+  const fromNetwork = answers.filter(([address, worker]) => address.startsWith(device.base) && !worker);
   assert.ok(answers.length >= 4, answers.map(([u]) => u).join("\n"));
   assert.deepEqual(fromNetwork, [], "the revisit went to the network");
 
@@ -174,13 +187,71 @@ test("after one visit the service worker answers the page, which opens and plays
   await page.reload();
   await waitForGame(page);
   await waitUntilShowing(page, references.title, "the title screen offline");
-  await page.goto(pageUrl("?autoplay=1"));
+  await page.goto(url("?autoplay=1"));
   await waitForGame(page);
   await page.waitForFunction(() => window.brimbelExitCode !== undefined, { timeout: 240_000, polling: 500 });
   assert.equal(await page.evaluate(() => window.brimbelExitCode), 0, lines.join("\n"));
   assert.ok(lines.some((l) => /^autoplay: done; level 1 in /.test(l)), lines.join("\n"));
   noPageErrors(lines);
-  await context.close();
+}
+
+test("a new build is installed on a visit, waits while the old one runs, and is the page at a later opening", async () => {
+  // Two builds of the site, assembled by the build's own step into one served folder: the
+  // second differs by a mark in its page.
+  const dir = tempDir("builds");
+  const served = path.join(dir, "site");
+  const list = fs.readFileSync(path.join(webBuild, "site-files.txt"), "utf8");
+  const marked = path.join(dir, "brimbel.html");
+  const page0 = fs.readFileSync(path.join(site, "brimbel.html"), "utf8");
+  fs.writeFileSync(marked, page0.replace("<title>", "<meta name=\"brimbel-test-build\" content=\"second\"><title>"));
+  const assemble = async (lines) => {
+    fs.writeFileSync(path.join(dir, "list.txt"), lines);
+    const r = await run(["cmake"], ["-DSITE=" + served, "-DLIST=" + path.join(dir, "list.txt"),
+      "-DWORKER=" + path.join(repo, "web", "sw.js"), "-P", path.join(repo, "cmake", "BrimbelSite.cmake")]);
+    assert.equal(r.code, 0, r.stderr);
+  };
+  await assemble(list);
+  const device = await startBrowser(touchDevice(design, 1), served);
+  try {
+    const { page, lines } = await openPage(device.browser, `${device.base}/brimbel.html`, { viewport: touchDevice({ width: 844, height: 390 }, 2) });
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 60_000, polling: 250 });
+    const state = () => page.evaluate(async () => ({
+      second: !!document.querySelector('meta[name="brimbel-test-build"]'),
+      caches: (await caches.keys()).filter((k) => k.startsWith("brimbel-")),
+      waiting: !!(await navigator.serviceWorker.getRegistration())?.waiting,
+    }));
+    const first = await state();
+    assert.deepEqual([first.second, first.caches.length], [false, 1]);
+
+    await assemble(list.replace(/^brimbel\.html=.*$/m, `brimbel.html=${marked}`));
+    // The next visit is still the first build's, and finds the second waiting.
+    await page.reload();
+    await waitForGame(page);
+    // The browser's own check for a new worker, which it makes on a visit when it sees fit.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration())?.waiting,
+      { timeout: 60_000, polling: 250 });
+    const meanwhile = await state();
+    assert.equal(meanwhile.second, false, "the second build took over a running page");
+    // A later opening (the next, in most runs here; in about one run of three only the one
+    // after) is the second build, and only its cache is left.
+    let opened = 0;
+    do {
+      opened++;
+      await page.reload();
+      await waitForGame(page);
+      await page.waitForFunction(() => !!document.querySelector('meta[name="brimbel-test-build"]'), { timeout: 10_000, polling: 250 })
+        .catch(() => {});
+    } while (!(await state()).second && opened < 2);
+    assert.ok((await state()).second, "two openings later, still the first build");
+    const after = await state();
+    assert.equal(after.caches.length, 1, after.caches.join(" "));
+    assert.notEqual(after.caches[0], first.caches[0]);
+    noPageErrors(lines);
+  } finally {
+    await device.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test("level 1 played by finger at ratio 2 reaches the finished-dish popup", async () => {
