@@ -23,8 +23,10 @@ set(BRIMBEL_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(BRIMBEL_DATA_DEST ${CMAKE_INSTALL_DATADIR}/brimbel)
 file(MAKE_DIRECTORY ${BRIMBEL_PACKAGING_DIR})
 
-# The pictures, particles and sounds, and the credits their licences ask for.
-install(DIRECTORY ${BRIMBEL_ASSET_DIR}/ DESTINATION ${BRIMBEL_DATA_DEST}/assets
+# The pictures, particles and sounds, and the credits their licences ask for. (A cross build's
+# asset folder is a link to a native build's: the files are installed, not the link.)
+file(REAL_PATH ${BRIMBEL_ASSET_DIR} asset_source)
+install(DIRECTORY ${asset_source}/ DESTINATION ${BRIMBEL_DATA_DEST}/assets
         FILES_MATCHING PATTERN "*.png" PATTERN "*.plist" PATTERN "*.mp3")
 install(FILES ${CMAKE_SOURCE_DIR}/assets/CREDITS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
