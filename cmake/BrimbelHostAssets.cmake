@@ -26,3 +26,6 @@ endif()
 add_custom_target(brimbel_assets)
 add_custom_target(brimbel_sounds)
 add_custom_target(brimbel_particles)
+
+# The native game itself, which the cross build's end-to-end tests play against (tests/e2e).
+set(BRIMBEL_HOST_GAME ${BRIMBEL_HOST_BUILD}/brimbel)
