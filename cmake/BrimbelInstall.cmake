@@ -110,6 +110,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack names the machine it runs on; a cross build's package is for its target (arm64 for
+# cmake/aarch64-linux-gnu.cmake), whose libraries dpkg-shlibdeps finds by their multiarch folder.
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 # Not a library, so dpkg-shlibdeps cannot see it: the rounded face the labels ask for first.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-quicksand")
 include(CPack)
