@@ -75,6 +75,8 @@ function(brimbel_web_programs)
   endif()
   set_property(TARGET brimbel APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${asset_files})
 
+  brimbel_web_site()
+
   add_executable(brimbel-node ${CMAKE_SOURCE_DIR}/game/app/main.cpp)
   target_link_libraries(brimbel-node PRIVATE brimbel_game)
   set_target_properties(brimbel-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
@@ -83,4 +85,33 @@ function(brimbel_web_programs)
   target_link_options(brimbel-node PRIVATE ${common} -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
     -sEXIT_RUNTIME=1)
 
+endfunction()
+
+# The site folder, build/web/site: what a browser fetches and nothing else (no build files, no
+# node program), ready for any static server. The list below is the whole site; the files are
+# copied there by cmake/BrimbelSite.cmake after every link of the page.
+function(brimbel_web_site)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(built ${CMAKE_BINARY_DIR})
+  set(files
+    "brimbel.html=${built}/brimbel.html"
+    "brimbel.js=${built}/brimbel.js"
+    "brimbel.wasm=${built}/brimbel.wasm"
+    "brimbel.data=${built}/brimbel.data")
+  set(list_file ${CMAKE_BINARY_DIR}/site-files.txt)
+  string(REPLACE ";" "\n" lines "${files}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${lines}\n" @ONLY)
+  set(sources "")
+  foreach(entry IN LISTS files)
+    string(REGEX REPLACE "^[^=]*=" "" source "${entry}")
+    list(APPEND sources ${source})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DLIST=${list_file} -P ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+    DEPENDS brimbel ${sources} ${list_file} ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
+    COMMENT "Assembling the site folder"
+    VERBATIM)
+  add_custom_target(brimbel_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 endfunction()

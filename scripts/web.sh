@@ -2,7 +2,8 @@
 # The game in the browser (WebAssembly, Debian's emscripten).
 #
 #   scripts/web.sh [build]   installs what it needs, builds the libraries once, builds build/web/
-#   scripts/web.sh serve     builds, then serves the page on http://127.0.0.1:PORT/ (8080)
+#                            (the page's own files in build/web/site/)
+#   scripts/web.sh serve     builds, then serves build/web/site on http://127.0.0.1:PORT/ (8080)
 #   scripts/web.sh test      builds, then runs the node and the headless-browser tests
 #
 # The libraries the game needs (SDL2 and its image, mixer and ttf parts, freetype, zlib,
@@ -197,11 +198,11 @@ cmake --build --preset default -j "$jobs" --target brimbel
 # The folder is kept in the build's cache, so a later `cmake --build --preset web` finds it.
 cmake --preset web -DBRIMBEL_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs"
-echo "web: built $here/build/web/brimbel.html"
+echo "web: built $here/build/web/site/ (the page: brimbel.html)"
 
 case "$mode" in
   serve)
-    exec node "$here/web/serve.mjs" "${BRIMBEL_WEB_PORT:-8080}" "$here/build/web"
+    exec node "$here/web/serve.mjs" "${BRIMBEL_WEB_PORT:-8080}" "$here/build/web/site"
     ;;
   test)
     # puppeteer-core exactly as the lock file has it; it downloads no browser of its own and
@@ -216,7 +217,7 @@ case "$mode" in
     # One file after the other: the browser's real-time play is not to share the cores with
     # the node runs.
     status=0
-    for t in serve.test.mjs node.test.mjs browser.test.mjs; do
+    for t in serve.test.mjs site.test.mjs node.test.mjs browser.test.mjs; do
       node --test "$t" || status=1
     done
     exit $status

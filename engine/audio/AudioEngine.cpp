@@ -58,17 +58,26 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
                                            {"pan", pan},
                                            {"gain", gain},
                                            {"id", id}});
+    if (loop) loops_.push_back({id, file, ownerSource_ ? ownerSource_() : 0});
     if (backend_) {
         int b = backend_->playEffect(fullPath(file), loop, pitch, pan, gain);
         if (b > 0) backendIds_[id] = b;
-        // Finished one-shot effects would pile up here; stale ids only stop nothing.
-        if (backendIds_.size() > 512) backendIds_.erase(backendIds_.begin());
+        // Finished one-shot effects would pile up here; stale ids only stop nothing. A loop's
+        // id is never the one let go: it is how the loop is stopped.
+        if (backendIds_.size() > 512) {
+            auto oldest = std::find_if(backendIds_.begin(), backendIds_.end(), [this](const auto& e) {
+                return std::none_of(loops_.begin(), loops_.end(),
+                                    [&](const Loop& l) { return l.id == e.first; });
+            });
+            if (oldest != backendIds_.end()) backendIds_.erase(oldest);
+        }
     }
     return id;
 }
 
 void AudioEngine::stopEffect(int id) {
     EventLog::instance().record("effect", {{"action", "stop"}, {"id", id}});
+    std::erase_if(loops_, [id](const Loop& l) { return l.id == id; });
     auto it = backendIds_.find(id);
     if (it == backendIds_.end()) return;
     if (backend_) backend_->stopEffect(it->second);
@@ -77,8 +86,16 @@ void AudioEngine::stopEffect(int id) {
 
 void AudioEngine::stopAllEffects() {
     EventLog::instance().record("effect", {{"action", "stopAll"}});
+    loops_.clear();
     backendIds_.clear();
     if (backend_) backend_->stopAllEffects();
+}
+
+void AudioEngine::stopLoopsOf(Owner owner) {
+    std::vector<int> ids;
+    for (const Loop& l : loops_)
+        if (l.owner == owner) ids.push_back(l.id);
+    for (int id : ids) stopEffect(id);
 }
 
 void AudioEngine::setEffectsVolume(float v) {
@@ -90,6 +107,7 @@ void AudioEngine::setEffectsVolume(float v) {
 void AudioEngine::reset() {
     backend_.reset();
     backendIds_.clear();
+    loops_.clear();
     music_.clear();
     musicLoop_ = false;
     musicVolume_ = effectsVolume_ = 1.0f;

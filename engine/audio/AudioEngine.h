@@ -1,9 +1,12 @@
 #pragma once
 // Music and effects. Every call is also recorded in the event log (the dump's "events"), so
 // headless runs and machines without an audio device still show what was played.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -39,7 +42,23 @@ public:
     void setEffectsVolume(float v);
     float getEffectsVolume() const { return effectsVolume_; }
 
-    void reset();  // volumes back to 1, no music, record-only backend
+    // Every effect belongs to whoever the owner source names when it starts (the Director names
+    // the scene whose code starts it; 0 is no one). A looping effect plays until it is stopped,
+    // so the engine keeps those: stopLoopsOf() stops an owner's, each as stopEffect() would
+    // (and recorded so); one-shots are left to finish.
+    using Owner = uint64_t;
+    void setOwnerSource(std::function<Owner()> source) { ownerSource_ = std::move(source); }
+    const std::function<Owner()>& ownerSource() const { return ownerSource_; }
+    struct Loop {
+        int id;
+        std::string file;
+        Owner owner;
+    };
+    // The looping effects still playing, oldest first.
+    const std::vector<Loop>& playingLoops() const { return loops_; }
+    void stopLoopsOf(Owner owner);
+
+    void reset();  // volumes back to 1, no music, nothing playing, record-only backend
     bool hasBackend() const { return backend_ != nullptr; }
 
 private:
@@ -52,6 +71,8 @@ private:
     bool musicLoop_ = false;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     int nextId_ = 1;
+    std::vector<Loop> loops_;
+    std::function<Owner()> ownerSource_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/input/EventListener.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/RunningCode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -128,7 +129,10 @@ void EventDispatcher::cancelClaims() {
     touchDown_ = false;
     Event ev;
     for (auto* l : claims) {
-        if (l->getOwner() && l->onTouchCancelled) l->onTouchCancelled(&touch_, &ev);
+        if (l->getOwner() && l->onTouchCancelled) {
+            RunningCode::Scope code(l->getOwner());
+            l->onTouchCancelled(&touch_, &ev);
+        }
         l->release();
     }
 }
@@ -148,7 +152,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 loc) {
         for (EventListener* base : asked) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             if (!usable(l) || !l->onTouchBegan) continue;
-            bool claims = l->onTouchBegan(&touch_, &ev);
+            bool claims = [&] {
+                RunningCode::Scope code(l->getOwner());
+                return l->onTouchBegan(&touch_, &ev);
+            }();
             if (claims && l->getOwner()) {
                 l->retain();
                 claimed_.push_back(l);
@@ -181,6 +188,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 loc) {
     Event ev;
     for (auto* l : holders) {
         if (l->getOwner()) {
+            RunningCode::Scope code(l->getOwner());
             switch (phase) {
                 case TouchPhase::Moved:
                     if (l->onTouchMoved) l->onTouchMoved(&touch_, &ev);
@@ -208,6 +216,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     for (EventListener* base : asked) {
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (!usable(l)) continue;
+        RunningCode::Scope code(l->getOwner());
         if (pressed && l->onKeyPressed) l->onKeyPressed(key, &ev);
         if (!pressed && l->onKeyReleased) l->onKeyReleased(key, &ev);
         if (ev.isStopped()) break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/runtime/RunningCode.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -167,7 +168,10 @@ void ActionManager::update(float dt) {
         }
         if (e->tween.kind != Tween::Kind::None && stepTween(*e, dt)) continue;
         Action* a = e->action;
-        a->step(dt);
+        {
+            RunningCode::Scope code(e->target);
+            a->step(dt);
+        }
         // Callbacks may have added entries and moved them.
         entries = entries_.data();
         Entry& after = entries[i];

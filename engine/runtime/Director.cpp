@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/ActionManager.h"
+#include "engine/runtime/RunningCode.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Transition.h"
 #include "engine/scene/Layer.h"
@@ -33,6 +35,10 @@ Director& Director::instance() {
 
 Director::Director() : impl_(std::make_unique<Impl>()) {
     EventLog::instance().setClock(&time_);
+    AudioEngine::instance().setOwnerSource([this]() -> AudioEngine::Owner {
+        const Scene* s = sceneOfRunningCode();
+        return s ? s->serial() : 0;
+    });
 }
 
 EventDispatcher& Director::getEventDispatcher() {
@@ -55,6 +61,19 @@ Scene* Director::getCurrentScene() const {
 
 Scene* Director::getOutgoingScene() const {
     return impl_->transition ? impl_->outScene : nullptr;
+}
+
+Scene* Director::sceneOfRunningCode() const {
+    if (Node* n = RunningCode::node()) {
+        while (n->getParent()) n = n->getParent();
+        // A node its own code took out of the tree has no scene left; the current one stands in.
+        if (auto* s = dynamic_cast<Scene*>(n)) return s;
+    }
+    return getCurrentScene();
+}
+
+void Director::leaving(Scene* s) {
+    AudioEngine::instance().stopLoopsOf(s->serial());
 }
 
 std::string Director::sceneName(const Scene* s) {
@@ -128,6 +147,7 @@ void Director::setNextScene() {
     Scene* old = running_;
     running_ = next;
     if (old) {
+        leaving(old);
         old->onExit();
         old->cleanup();
         old->autorelease();  // the replaced scene lives until the frame ends
@@ -146,6 +166,7 @@ void Director::finishTransition() {
     in->retain();
     running_ = in;
     if (out) {
+        leaving(out);
         out->onExit();
         out->cleanup();
         out->autorelease();

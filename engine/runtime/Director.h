@@ -85,6 +85,12 @@ public:
     Scene* getCurrentScene() const;
     // Scene being left while a transition runs (nullptr otherwise).
     Scene* getOutgoingScene() const;
+    // The scene whose code runs now: that of RunningCode's node when it is in one (either side
+    // of a transition), else the current scene. The effects it starts are its own, and a scene's
+    // looping effects stop when it is replaced (its one-shots may finish). A new scene is built
+    // inside the code that asks for it, so what its set-up starts belongs to that code's scene:
+    // a loop belongs in what runs once the scene does.
+    Scene* sceneOfRunningCode() const;
     // Game class of a scene's first layer (else of the scene, else its engine type): the name the
     // dump and the event log use for scenes.
     static std::string sceneName(const Scene* s);
@@ -97,6 +103,8 @@ private:
     void drawScene();
     void setNextScene();
     void finishTransition();
+    // A scene is going: what it started must not outlive it.
+    static void leaving(Scene* s);
     bool incomingPicturesReady() const;
 
     Scene* running_ = nullptr;

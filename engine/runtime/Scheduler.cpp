@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/RunningCode.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -126,6 +127,7 @@ void Scheduler::update(float dt) {
             // The callback may unschedule (or replace) this very timer; the object lives until
             // compact(), and its callback is never reassigned.
             if (observer_) observer_(t->owner);
+            RunningCode::Scope code(t->owner);
             t->cb(since);
             if (t->interval <= 0) break;
         }
@@ -135,6 +137,7 @@ void Scheduler::update(float dt) {
         Node* node = updates_[i];
         if (node && node->isRunning()) {
             if (observer_) observer_(node);
+            RunningCode::Scope code(node);
             node->update(dt);
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,14 @@ public:
     void setPictures(std::vector<std::string> files) { pictures_ = std::move(files); }
     const std::vector<std::string>& pictures() const { return pictures_; }
 
+    // Never given to another scene, as an address may be once this one is freed: what the
+    // effects it starts are kept under.
+    uint64_t serial() const { return serial_; }
+
 private:
     std::vector<std::string> pictures_;
+    static inline uint64_t lastSerial_ = 0;
+    uint64_t serial_ = ++lastSerial_;
 };
 
 }  // namespace engine

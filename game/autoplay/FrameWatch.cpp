@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/ActionManager.h"
 #include "engine/runtime/Director.h"
@@ -79,8 +81,24 @@ void FrameWatch::checkTree() {
     if (engine::Scene* s = d.getOutgoingScene()) check(s, check);
 }
 
+void FrameWatch::checkLoops() {
+    engine::Director& d = engine::Director::instance();
+    auto live = [&](engine::AudioEngine::Owner owner) {
+        for (const engine::Scene* s : {d.getCurrentScene(), d.getOutgoingScene(), d.getRunningScene()})
+            if (s && s->serial() == owner) return true;
+        return false;
+    };
+    for (const auto& loop : engine::AudioEngine::instance().playingLoops()) {
+        if (loop.owner == 0 || live(loop.owner)) continue;
+        fail("the looping effect " + loop.file + " (id " + std::to_string(loop.id) +
+             ") still plays for a scene that is gone");
+        return;
+    }
+}
+
 void FrameWatch::afterFrame() {
     checkTree();
+    checkLoops();
     engine::Director& d = engine::Director::instance();
     const double now = d.getTotalTime();
     if (d.getEventDispatcher().isEnabled() || d.isTransitionRunning()) {

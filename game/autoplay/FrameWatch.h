@@ -1,8 +1,9 @@
 #pragma once
 // What must never happen, checked after every frame while the monkey plays: a node with a
 // non-finite position or scale, touches switched off for more than 10 s of game time with no
-// transition running, and an action or timer firing for a node that is not in the running scene
-// (through the action manager's and scheduler's debug hooks, installed while this lives).
+// transition running, an action or timer firing for a node that is not in the running scene
+// (through the action manager's and scheduler's debug hooks, installed while this lives), and a
+// looping effect still playing for a scene that is gone.
 #include <string>
 
 namespace engine {
@@ -29,6 +30,7 @@ class FrameWatch {
   private:
     void fail(std::string what);
     void checkTree();
+    void checkLoops();
     void checkFiring(const engine::Node* node, const char* kind);
 
     std::string what_;

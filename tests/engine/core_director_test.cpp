@@ -1,10 +1,16 @@
-// The Director's frame: the order of its phases, stopping and restarting, scene replacement.
+// The Director's frame: the order of its phases, stopping and restarting, scene replacement, and
+// the looping effects a scene started stopping with it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/EventLog.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/NullRenderer.h"
@@ -127,6 +133,113 @@ TEST(DirectorFrame, TurnOffTilesFollowsTheSeed) {
     EXPECT_GT(a.size(), 10u);
     EXPECT_EQ(a, tilesFor(7));
     EXPECT_NE(a, tilesFor(8));
+}
+
+// Each case starts effects from one scene's code or the other's while the first is replaced by
+// the second; once the second runs alone, exactly the first scene's loops that still played
+// have been stopped (each recorded as a stop of its id) and only the second's play on.
+TEST(DirectorScenes, AScenesLoopsStopWhenItIsReplacedAndNoOneElses) {
+    using Start = std::function<void(Node * first, Node * second)>;
+    auto loop = [](const char* file) { return [file] { AudioEngine::instance().playEffect(file, true); }; };
+    auto onAction = [](Node* n, float after, std::function<void()> fn) {
+        n->runAction(Sequence::create({DelayTime::create(after), CallFunc::create(std::move(fn))}));
+    };
+    struct Case {
+        const char* what;
+        bool transition;
+        Start start;
+        // Every stop recorded, by the file it stopped; a loop stopped twice would be there twice.
+        std::multiset<std::string> stopped;
+        std::set<std::string> playing;
+    };
+    const Case cases[] = {
+        {"an action's loop",
+         false,
+         [&](Node* a, Node*) { onAction(a, 0, loop("blender.mp3")); },
+         {"blender.mp3"},
+         {}},
+        {"a timer's loop",
+         false,
+         [&](Node* a, Node*) {
+             a->scheduleOnce([](float) { AudioEngine::instance().playEffect("fire_on.mp3", true); }, 0, "t");
+         },
+         {"fire_on.mp3"},
+         {}},
+        {"a touch's loop",
+         false,
+         [&](Node* a, Node*) {
+             auto* l = EventListenerTouchOneByOne::create();
+             l->onTouchBegan = [](Touch*, Event*) {
+                 return AudioEngine::instance().playEffect("add_water.mp3", true) > 0;
+             };
+             Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, a);
+             Director::instance().getEventDispatcher().queueTouch(EventDispatcher::TouchPhase::Began, {1, 1});
+         },
+         {"add_water.mp3"},
+         {}},
+        {"a one-shot may finish",
+         false,
+         [&](Node* a, Node*) { onAction(a, 0, [] { AudioEngine::instance().playEffect("salt.mp3"); }); },
+         {},
+         {}},
+        {"a loop stopped before it left",
+         false,
+         [&](Node* a, Node*) {
+             onAction(a, 0, [] {
+                 AudioEngine::instance().stopEffect(AudioEngine::instance().playEffect("blender.mp3", true));
+             });
+         },
+         {"blender.mp3"},
+         {}},
+        {"each side of a transition",
+         true,
+         [&](Node* a, Node* b) {
+             onAction(a, 0.5f, loop("blender.mp3"));  // the old scene still plays its part
+             onAction(b, 0.3f, loop("fire_on.mp3"));
+         },
+         {"blender.mp3"},
+         {"fire_on.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        EventLog::instance().clear();
+        Scene* first = Scene::create();
+        Node* a = Node::create();
+        first->addChild(a);
+        Director::instance().runWithScene(first);
+        h.step();
+        Scene* second = Scene::create();
+        second->retain();  // past the frame that starts the effects
+        Node* b = Node::create();
+        second->addChild(b);
+        const uint64_t secondSerial = second->serial();
+        c.start(a, b);
+        h.step();
+        if (c.transition)
+            Director::instance().replaceScene(TransitionFade::create(1, second));
+        else
+            Director::instance().replaceScene(second);
+        second->release();
+        h.advance(1.5);
+        ASSERT_EQ(Director::instance().getRunningScene(), second);
+
+        std::map<int, std::string> files;
+        std::multiset<std::string> stopped;
+        for (const auto& e : EventLog::instance().events()) {
+            if (e.type != "effect") continue;
+            const int id = e.fields.value("id", 0);
+            if (e.fields.value("action", "") == "play") files[id] = e.fields.value("file", "");
+            if (e.fields.value("action", "") == "stop") stopped.insert(files[id]);
+        }
+        EXPECT_EQ(stopped, c.stopped);
+        std::set<std::string> playing;
+        for (const auto& l : AudioEngine::instance().playingLoops()) {
+            playing.insert(l.file);
+            EXPECT_EQ(l.owner, secondSerial) << l.file;
+        }
+        EXPECT_EQ(playing, c.playing);
+    }
 }
 
 }  // namespace

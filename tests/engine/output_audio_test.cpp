@@ -132,6 +132,38 @@ TEST(OutputAudio, BackendGetsFullPathsAndItsOwnEffectIds) {
     a.setSearchPath("assets");
 }
 
+// A loop is stopped through the backend's id for it, however many one-shots came after it; and
+// the engine knows which loops still play, and whose they are.
+TEST(OutputAudio, ALoopStillStopsAfterManyOneShots) {
+    AudioEngine& a = AudioEngine::instance();
+    a.reset();
+    std::vector<Call> calls;
+    a.setBackend(std::make_unique<FakeBackend>(&calls));
+    const auto directorsSource = a.ownerSource();
+    AudioEngine::Owner owner = 7;
+    a.setOwnerSource([&owner] { return owner; });
+    const int whir = a.playEffect("blender.mp3", true);
+    owner = 8;
+    const int fire = a.playEffect("fire_on.mp3", true);
+    for (int i = 0; i < 600; ++i) a.playEffect("tap button.mp3");
+    ASSERT_EQ(a.playingLoops().size(), 2u);
+    EXPECT_EQ(a.playingLoops()[0].owner, 7u);
+    EXPECT_EQ(a.playingLoops()[1].file, "fire_on.mp3");
+
+    calls.clear();
+    a.stopLoopsOf(7);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "stop");
+    EXPECT_EQ(calls[0].id, 100) << "the backend's id for the first effect";
+    ASSERT_EQ(a.playingLoops().size(), 1u);
+    EXPECT_EQ(a.playingLoops()[0].id, fire);
+    a.stopAllEffects();
+    EXPECT_TRUE(a.playingLoops().empty());
+    EXPECT_NE(whir, fire);
+    a.setOwnerSource(directorsSource);
+    a.reset();
+}
+
 TEST(OutputAudio, MixerPlaysRealFilesAndStaysSilentOnBadOnes) {
     // ctest runs with the dummy audio driver; elsewhere make sure of it.
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);

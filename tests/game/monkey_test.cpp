@@ -10,6 +10,7 @@
 #include "autoplay/FrameWatch.h"
 #include "autoplay/HeadlessGame.h"
 #include "engine/actions/Action.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
@@ -175,6 +176,28 @@ TEST_F(Watching, ATimerOnANodeOutsideTheRunningSceneIsCaught) {
     stray->onExit();
     stray->cleanup();
     stray->release();
+}
+
+TEST_F(Watching, ALoopOfAGoneSceneIsCaught) {
+    // The scene's own loop plays on while it runs, and goes with it when it is replaced.
+    node->runAction(
+        engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("blender.mp3", true); }));
+    h->advance(0.2);
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    h->step();
+    EXPECT_FALSE(watch->broken()) << watch->what();
+    // A scene torn down with no replacement stops nothing: its loop outlives it.
+    node = engine::Node::create();
+    engine::Director::instance().getRunningScene()->addChild(node);
+    node->runAction(
+        engine::CallFunc::create([] { engine::AudioEngine::instance().playEffect("fire_on.mp3", true); }));
+    h->step(2);
+    engine::Director::instance().reset();
+    engine::Director::instance().setAfterFrameHook([this] { watch->afterFrame(); });
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    h->step();
+    EXPECT_TRUE(watch->broken());
+    EXPECT_NE(watch->what().find("fire_on.mp3"), std::string::npos) << watch->what();
 }
 
 }  // namespace

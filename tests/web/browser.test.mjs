@@ -13,7 +13,7 @@ import { after, before, test } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import { createServer, listen } from "../../web/serve.mjs";
-import { assets, native, repo, run, tempDir, webBuild } from "./programs.mjs";
+import { assets, native, repo, run, site, tempDir } from "./programs.mjs";
 
 // The page fills a window of the game's own landscape shape, so design points map straight
 // onto it.
@@ -65,7 +65,7 @@ async function nativeReferences() {
 
 before(async () => {
   references = await nativeReferences();
-  server = createServer(webBuild);
+  server = createServer(site);
   base = `http://127.0.0.1:${await listen(server, 0)}`;
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];

@@ -9,6 +9,8 @@ import { fileURLToPath } from "node:url";
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const nativeBuild = process.env.BRIMBEL_NATIVE_BUILD || path.join(repo, "build", "default");
 export const webBuild = process.env.BRIMBEL_WEB_BUILD || path.join(repo, "build", "web");
+// What the browser is given: the page's files alone, as a static host would serve them.
+export const site = path.join(webBuild, "site");
 const generatedAssets = path.join(nativeBuild, "assets");
 export const native = [path.join(nativeBuild, "brimbel")];
 export const onNode = [process.execPath, path.join(webBuild, "brimbel-node.js")];

@@ -229,12 +229,8 @@ constexpr const char* kSwappedIn[] = {
 }  // namespace
 
 BurgerView::BurgerView()
-    : frame_(this, {&Burger_Hint, &SettingBurger, &EntryBurger, 100}, kKitchen,
-             {.handRepeat = -1, .arrowAbove = 50, .arrowScale = 0.7f}) {}
-
-Scene* BurgerView::createScene() {
-    return StationFrame::createScene<BurgerView>();
-}
+    : Station(kSlotCount, {&Burger_Hint, &SettingBurger, &EntryBurger, 100}, kKitchen,
+               {.handRepeat = -1, .arrowAbove = 50, .arrowScale = 0.7f}) {}
 
 std::vector<std::string> BurgerView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
@@ -242,34 +238,14 @@ std::vector<std::string> BurgerView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool BurgerView::init() {
-    if (!Layer::init()) return false;
+void BurgerView::build() {
     // Counters start at zero (member initialisers).
-    frame_.addOverlays();
     frame_.buildKitchen();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
 
     setUpKneading();
 
     smallBowl(1)->setOpacity(255);
     ShowHint(1);
-    frame_.wireInput(this);
-    return true;
 }
 
-Sprite* BurgerView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-ParticleSystem* BurgerView::saltParticles() const {
-    return frame_.emitter(SaltParticles);
-}
-ParticleSystem* BurgerView::fryingParticles() const {
-    return frame_.emitter(FryingParticles);
-}
-
-void BurgerView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
-}
-void BurgerView::HoldTouch(float seconds) {
-    frame_.holdTouch(seconds);
-}

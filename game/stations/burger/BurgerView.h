@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/frame/CountedMotion.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class BurgerView : public engine::Layer {
+class BurgerView : public Station<BurgerView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots.
     enum Slot : int {
@@ -66,25 +55,11 @@ class BurgerView : public engine::Layer {
         kSlotCount
     };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int step);
-    void Tap_Sound();
-    void HoldTouch(float seconds);
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}  // no back key while cooking
+    void ShowHint(int step) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* bowlContents(int i) const { return sprite(BowlContents1 + i - 1); }
     engine::Sprite* dish(int i) const { return sprite(Dish1 + i - 1); }
     engine::Sprite* smallBowl(int i) const { return sprite(SmallBowl1 + i - 1); }
@@ -96,9 +71,8 @@ class BurgerView : public engine::Layer {
     engine::Sprite* burgerLayer(int i) const { return sprite(BurgerLayer1 + i - 1); }
     engine::Sprite* toppingThumb(int i) const { return sprite(ToppingThumb1 + i - 1); }
     engine::Sprite* toppingTool(int i) const { return sprite(ToppingTool1 + i - 1); }
-    engine::ParticleSystem* saltParticles() const;
-    engine::ParticleSystem* fryingParticles() const;
-    const StationFrame& frame() const { return frame_; }
+    engine::ParticleSystem* saltParticles() const { return emitter(SaltParticles); }
+    engine::ParticleSystem* fryingParticles() const { return emitter(FryingParticles); }
 
     static constexpr std::array<engine::Vec2, 5> kSmallBowlHomes{
         {{1070, 334}, {876, 414}, {652, 454}, {416, 386}, {302, 246}}};
@@ -134,6 +108,10 @@ class BurgerView : public engine::Layer {
     BurgerView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // One handler per step; the touch-moved switch picks the one whose drag is on.
     void dragSmallBowl();
     void dragTool();
@@ -155,7 +133,5 @@ class BurgerView : public engine::Layer {
 
     void setUpKneading();
 
-    StationFrame frame_;
     CountedMotion kneading_{mixCount};
-    std::array<engine::Node*, kSlotCount> objects_{};
 };

@@ -153,12 +153,8 @@ constexpr KitchenLayout kKitchen{
 }  // namespace
 
 DonutView::DonutView()
-    : frame_(this, {&Donut_Hint, &DonatSetting, &DonutEntry, 100}, kKitchen,
-             {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
-
-Scene* DonutView::createScene() {
-    return StationFrame::createScene<DonutView>();
-}
+    : Station(kSlotCount, {&Donut_Hint, &DonatSetting, &DonutEntry, 100}, kKitchen,
+               {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
 
 std::vector<std::string> DonutView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
@@ -166,12 +162,10 @@ std::vector<std::string> DonutView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool DonutView::init() {
-    if (!Layer::init()) return false;
+void DonutView::build() {
     // Counters start at zero (member initialisers).
-    frame_.addOverlays();
     frame_.buildKitchen();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
 
     toolThumb(1)->setPosition(kThumb1At);
     toolThumb(1)->setOpacity(255);
@@ -179,8 +173,6 @@ bool DonutView::init() {
     setUpRolling();
 
     opening();
-    frame_.wireInput(this);
-    return true;
 }
 
 // The first tool pops in; its hint starts once it is there.
@@ -190,19 +182,3 @@ void DonutView::opening() {
     toolInUse(1)->runAction(after(0.6f, ScaleTo::create(0.2f, 1)));
 }
 
-Sprite* DonutView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-ParticleSystem* DonutView::sugarParticles() const {
-    return frame_.emitter(SugarParticles);
-}
-ParticleSystem* DonutView::saltParticles() const {
-    return frame_.emitter(SaltParticles);
-}
-ParticleSystem* DonutView::fryingParticles() const {
-    return frame_.emitter(FryingParticles);
-}
-
-void DonutView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
-}

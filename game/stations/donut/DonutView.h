@@ -8,22 +8,11 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/frame/CountedMotion.h"
 #include "stations/frame/KitchenTools.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class DonutView : public engine::Layer {
+class DonutView : public Station<DonutView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots.
     enum Slot : int {
@@ -63,32 +52,18 @@ class DonutView : public engine::Layer {
         kSlotCount
     };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int step);
-    void Tap_Sound();
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}  // no back key while cooking
+    void ShowHint(int step) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* bowlContents(int i) const { return sprite(BowlContents1 + i - 1); }
     engine::Sprite* toolThumb(int i) const { return sprite(ToolThumb1 + i - 1); }
     engine::Sprite* toolInUse(int i) const { return sprite(ToolInUse1 + i - 1); }
     engine::Sprite* eggDrop(int k) const { return sprite(EggDrop1 + k - 1); }
-    engine::ParticleSystem* sugarParticles() const;
-    engine::ParticleSystem* saltParticles() const;
-    engine::ParticleSystem* fryingParticles() const;
-    const StationFrame& frame() const { return frame_; }
+    engine::ParticleSystem* sugarParticles() const { return emitter(SugarParticles); }
+    engine::ParticleSystem* saltParticles() const { return emitter(SaltParticles); }
+    engine::ParticleSystem* fryingParticles() const { return emitter(FryingParticles); }
 
     static constexpr std::array<engine::Vec2, 11> kToolHomes{{{956, 606},
                                                               {290, 288},
@@ -128,6 +103,10 @@ class DonutView : public engine::Layer {
     DonutView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The pictures the steps swap in: the tool table's and the few the steps name themselves.
     static void addStepPictures(std::vector<std::string>& out);
     // One handler per step; the touch-moved switch picks the one whose drag is on.
@@ -155,7 +134,5 @@ class DonutView : public engine::Layer {
     void setUpRolling();
     void opening();
 
-    StationFrame frame_;
     CountedMotion rolling_{rollCount};
-    std::array<engine::Node*, kSlotCount> objects_{};
 };

@@ -1,39 +1,21 @@
 #pragma once
-// The skeleton every cooking station is built on. A station is a plain engine::Layer that owns
-// one StationFrame and calls it for everything stations share; the station itself is its object
-// table and its step handlers, nothing else.
+// The skeleton every cooking station is built on. A station derives from Station<Itself>
+// (Station.h), which owns one StationFrame and the station's slots; the station calls the frame
+// for everything stations share and is itself its object table and its step handlers.
 //
-// A new station, in outline (burger/BurgerView is the worked example):
-//
-//   class DonutView : public engine::Layer {
-//     public:
-//       enum Slot : int { BowlBack, BowlItem1, ..., kSlotCount };   // one slot per table row
-//       static engine::Scene* createScene() { return StationFrame::createScene<DonutView>(); }
-//       bool init() override;
-//       void ShowHint(int step);
-//       bool onTouchBegan(engine::Touch*, engine::Event*);        // + Moved, Ended,
-//       ...                                                       //   onKeyReleased
-//     private:
-//       StationFrame frame_{this,
-//                           {.hint = &Donut_Hint, .menu = &DonatSetting, .popup = &DonutEntry},
-//                           {.hobCap = "Comman_Cap1.png", .hobCapPosition = {382, 78},
-//                            .hobCapOpacity = 254},
-//                           {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f}};
-//       std::array<engine::Node*, kSlotCount> objects_{};
-//       int rollCount = 0;
-//       CountedMotion rolling_{rollCount};       // stages set up in init()
-//   };
+// A station's tables and set-up, in outline (burger/BurgerView is the worked example):
 //
 //   constexpr auto kObjects = [] { ObjectTable<64> t; t.add({...}); ...; return t; }();
 //
-//   bool DonutView::init() {
-//       if (!Layer::init()) return false;
-//       frame_.addOverlays();                    // hint hand, menu, opening popup
+//   DonutView::DonutView()
+//       : Station(kSlotCount, {.hint = &Donut_Hint, .menu = &DonatSetting, .popup = &DonutEntry},
+//                 {.hobCap = "Comman_Cap1.png", .hobCapPosition = {382, 78}, .hobCapOpacity = 254},
+//                 {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f}) {}
+//
+//   void DonutView::build() {                  // after the overlays, before the input
 //       frame_.buildKitchen();                   // or buildBackdrop()/buildHob()/... in its own order
-//       frame_.buildObjects(kObjects.view(), objects_);
+//       buildObjects(kObjects.view());
 //       ...enable the first item, first hint...
-//       frame_.wireInput(this);
-//       return true;
 //   }
 //
 // Steps are then written with the frame's play helpers (canPick, follow, overlaps, returnHome,

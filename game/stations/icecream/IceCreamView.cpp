@@ -211,15 +211,11 @@ constexpr std::array<const char*, 2> kCustardDrops = {"IceCreamView_SmallBowDrop
 }  // namespace
 
 IceCreamView::IceCreamView()
-    : frame_(this, {&IceCreamView_Hint, &IceCreamSetting, &IceCreamEntry, 50},
-             kKitchen,
-             {.handRepeat = -1, .arrowAbove = 0, .arrowScale = 1.0f, .arrowRepeat = -1},
-             {.holdOn = HoldOn::Layer, .cancelIsLift = true}),
+    : Station(kSlotCount, {&IceCreamView_Hint, &IceCreamSetting, &IceCreamEntry, 50},
+               kKitchen,
+               {.handRepeat = -1, .arrowAbove = 0, .arrowScale = 1.0f, .arrowRepeat = -1},
+               {.holdOn = HoldOn::Layer, .cancelIsLift = true}),
       freezer_(this, frame_, kFreezer) {}
-
-Scene* IceCreamView::createScene() {
-    return StationFrame::createScene<IceCreamView>();
-}
 
 std::vector<std::string> IceCreamView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kInFreezer.view(), kObjects.view()});
@@ -229,15 +225,13 @@ std::vector<std::string> IceCreamView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool IceCreamView::init() {
-    if (!Layer::init()) return false;
+void IceCreamView::build() {
     // The ball count starts at 1 (member initialiser); the other counters at zero.
-    frame_.addOverlays();
     frame_.buildKitchen();
     freezer_.buildBack();
-    frame_.buildObjects(kInFreezer.view(), objects_);
+    buildObjects(kInFreezer.view());
     freezer_.buildFront();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
     // Stream 1 also runs the custard drops, later in the set-up, so it shows the pictures of both.
     StationFrame::loopFrames(sprite(Stream1), {kCustardDrops[0], kCustardDrops[1]}, 0.2f);
     freezer_.onFinished([this] {
@@ -252,21 +246,6 @@ bool IceCreamView::init() {
                                            ShowHint(1);
                                        })})));
     for (int i : {2, 3}) tool(i)->runAction(after(0.7f, ScaleTo::create(0.2f, 1)));
-
-    frame_.wireInput(this);
-    return true;
-}
-
-Sprite* IceCreamView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-
-void IceCreamView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
-}
-
-void IceCreamView::HoldTouch(float seconds) {
-    frame_.holdTouch(seconds);
 }
 
 Node* IceCreamView::targetOf(Target t) const {

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/appliance/Appliance.h"
 #include "stations/frame/CountedMotion.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class IceCreamView : public engine::Layer {
+class IceCreamView : public Station<IceCreamView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots. The
     // freezer's own pictures belong to the appliance.
@@ -62,31 +52,16 @@ class IceCreamView : public engine::Layer {
         kSlotCount
     };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int step);
-    void Tap_Sound();
-    void HoldTouch(float seconds);
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}  // no back key while cooking
+    void ShowHint(int step) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* tool(int i) const { return sprite(Tool1 + i - 1); }
     engine::Sprite* panContents(int i) const { return sprite(PanContents1 + i - 1); }
     engine::Sprite* bigBowlContents(int i) const { return sprite(BigBowlContents1 + i - 1); }
     engine::Sprite* ball(int i) const { return sprite(Ball1 + 2 * (i - 1)); }
     engine::Sprite* scoopMark(int i) const { return sprite(Ball1 + 2 * (i - 1) + 1); }
-    const StationFrame& frame() const { return frame_; }
     const Appliance& freezer() const { return freezer_; }
 
     // Each tool: where it waits, what it shows at rest and in the hand, and where it goes.
@@ -139,6 +114,10 @@ class IceCreamView : public engine::Layer {
     IceCreamView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The pictures the steps swap in: the tool table's and the few the steps name themselves.
     static void addStepPictures(std::vector<std::string>& out);
     void dragTool();
@@ -171,9 +150,7 @@ class IceCreamView : public engine::Layer {
     engine::Node* targetOf(Target t) const;
     engine::Vec2 at(const engine::Node* n) const { return StationFrame::worldPosition(n); }
 
-    StationFrame frame_;
     Appliance freezer_;
     CountedMotion smallBowlWhisk_{stirCount};
     CountedMotion panWhisk_{stirCount};
-    std::array<engine::Node*, kSlotCount> objects_{};
 };

@@ -173,16 +173,12 @@ Action* PanCakeView::scaleOut() {
 }
 
 PanCakeView::PanCakeView()
-    : frame_(this, {&PanCakeView_Hint, &PanCakeSetting, &PanCakeEntry, 100}, kKitchen, {.handRepeat = -2},
-             {.gate = InputGate::WhileBackdropBusy, .positionLog = [this](Vec2 at) {
-                  // Layout aid: tap a spot and paste the line into the plate's set-up.
-                  engine::log("PlatPanCake[%d]->setPosition(Vec2(%2.0f, %2.0f));", logCount, at.x, at.y);
-                  ++logCount;
-              }}) {}
-
-Scene* PanCakeView::createScene() {
-    return StationFrame::createScene<PanCakeView>();
-}
+    : Station(kSlotCount, {&PanCakeView_Hint, &PanCakeSetting, &PanCakeEntry, 100}, kKitchen, {.handRepeat = -2},
+               {.gate = InputGate::WhileBackdropBusy, .positionLog = [this](Vec2 at) {
+                    // Layout aid: tap a spot and paste the line into the plate's set-up.
+                    engine::log("PlatPanCake[%d]->setPosition(Vec2(%2.0f, %2.0f));", logCount, at.x, at.y);
+                    ++logCount;
+                }}) {}
 
 std::vector<std::string> PanCakeView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kBeforeHob.view(), kObjects.view()});
@@ -190,14 +186,12 @@ std::vector<std::string> PanCakeView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool PanCakeView::init() {
-    if (!Layer::init()) return false;
+void PanCakeView::build() {
     // Counters start at their member initialisers (tool 1, stage 1, log line 1).
-    frame_.addOverlays();
     frame_.buildBackdrop();
-    frame_.buildObjects(kBeforeHob.view(), objects_);
+    buildObjects(kBeforeHob.view());
     frame_.buildHob();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
 
     Size pan = node(Pan)->getContentSize();
     node(PanRim)->setPosition(pan.width / 2, pan.height / 2);
@@ -207,28 +201,6 @@ bool PanCakeView::init() {
     stirring_.last(150, [this] { finishStirring(); });
 
     ToolOpen();
-    frame_.wireInput(this);
-    return true;
-}
-
-void PanCakeView::onExit() {
-    for (int id : loops_) StationFrame::stopSound(id);
-    loops_.clear();
-    Layer::onExit();
-}
-
-Sprite* PanCakeView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-ParticleSystem* PanCakeView::flourParticles() const {
-    return frame_.emitter(FlourParticles);
-}
-ParticleSystem* PanCakeView::fireParticles() const {
-    return frame_.emitter(FireParticles);
-}
-
-void PanCakeView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
 }
 
 // ---------------------------------------------------------------------------------------------

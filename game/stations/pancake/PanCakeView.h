@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/frame/CountedMotion.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
 namespace engine {
 class Action;
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
 }  // namespace engine
 
-class PanCakeView : public engine::Layer {
+class PanCakeView : public Station<PanCakeView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots.
     enum Slot : int {
@@ -99,35 +91,20 @@ class PanCakeView : public engine::Layer {
     // of the counting area.
     static constexpr engine::Vec2 kStirSpot{kStirArea.getMidX() - kMixerEnd.x, kStirArea.getMidY() - kMixerEnd.y};
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-    // Leaving mid-pour (the menu's Levels) must not leave a pouring or frying sound looping on.
-    void onExit() override;
+    void ShowHint(int n) override;
 
     void ToolOpen();
     void ToolEffect(float);
-    void ShowHint(int n);
-    void Tap_Sound();
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode, engine::Event*) {}  // no back key while cooking
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* thumb(int j) const { return sprite(ToolThumb0 + j); }
     engine::Sprite* working(int j) const { return sprite(WorkingTool0 + j); }
     engine::Sprite* stacked(int k) const { return sprite(StackedPancake1 + k - 1); }  // 1..4
     engine::Sprite* proxy() const { return sprite(HitProxy); }
-    engine::ParticleSystem* flourParticles() const;
-    engine::ParticleSystem* fireParticles() const;
-    const StationFrame& frame() const { return frame_; }
+    engine::ParticleSystem* flourParticles() const { return emitter(FlourParticles); }
+    engine::ParticleSystem* fireParticles() const { return emitter(FireParticles); }
 
     // --- state (public so the tests can follow the play) ---
     int toolIndex = 1;
@@ -139,6 +116,10 @@ class PanCakeView : public engine::Layer {
     PanCakeView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The pictures the steps swap in: the pour table's and the few the steps name themselves.
     static void addStepPictures(std::vector<std::string>& out);
     // The tool panel's pop-in (overshoots at the end) and pop-out (pulls back first).
@@ -168,14 +149,9 @@ class PanCakeView : public engine::Layer {
     void flipDone();
     void serve();
 
-    // A looping effect the station stops itself if it leaves while it plays.
-    void keepLoop(int id) { loops_.push_back(id); }
     void releaseTool();
     // Every failed drop: the item slides back, then its hint comes again.
     void releaseItem(engine::Node* item, engine::Vec2 home, engine::Vec2 hintTo, const char* picture = nullptr);
 
-    StationFrame frame_;
     CountedMotion stirring_{mixCount};
-    std::array<engine::Node*, kSlotCount> objects_{};
-    std::vector<int> loops_;
 };

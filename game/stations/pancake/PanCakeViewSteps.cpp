@@ -262,7 +262,7 @@ void PanCakeView::pour(int j) {
     currentThumb()->setOpacity(p.thumbOpacity);
     auto start = [this, &p, tool, stream] {
         if (p.pouringPicture) tool->setTexture(p.pouringPicture);
-        keepLoop(kitchen::startStream(stream, p.frames, 0.1f, p.sound));
+        kitchen::startStream(stream, p.frames, 0.1f, p.sound);
         if (p.fill >= 0) fill(sprite(p.fill));
     };
     auto end = [this, &p, tool, stream] {
@@ -291,7 +291,7 @@ void PanCakeView::spoonFlour() {
     currentThumb()->setOpacity(254);
     working(kFlour)->runAction(seq({MoveTo::create(0.5f, {778, 468}), then([this] {
                                         flourParticles()->resetSystem();
-                                        keepLoop(StationFrame::playLooping("flourPouring.mp3"));
+                                        StationFrame::playLooping("flourPouring.mp3");
                                         fill(sprite(BowlFlour));
                                     }),
                                     DelayTime::create(2), then([this] { flourParticles()->stopSystem(); }),
@@ -418,7 +418,7 @@ void PanCakeView::scoopBatter() {
 void PanCakeView::pourBatter() {
     Sprite* ladle = working(kLadle);
     auto pouring = [this] {
-        keepLoop(StationFrame::playLooping("add_water.mp3"));
+        StationFrame::playLooping("add_water.mp3");
         kitchen::startStream(sprite(BatterStream), "PC_LiqAnim_%d.png", 0.1f);
         Sprite* raw = sprite(RawPancake);
         raw->setScale(0);
@@ -436,7 +436,7 @@ void PanCakeView::pourBatter() {
         currentThumb()->setVisible(true);
         currentThumb()->setOpacity(150);
         fireParticles()->resetSystem();
-        keepLoop(StationFrame::playLooping("fire_on.mp3"));
+        StationFrame::playLooping("fire_on.mp3");
         sprite(CookedPancake)->runAction(seq({FadeTo::create(4, 255), then([this] {
                                                   StationFrame::stopAllSounds();
                                                   sprite(RawPancake)->setOpacity(0);

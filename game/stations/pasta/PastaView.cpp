@@ -260,12 +260,8 @@ constexpr const char* kSwappedIn[] = {
 }  // namespace
 
 PastaView::PastaView()
-    : frame_(this, {&Pasta_Hint, &PastaSetting, &PastaEntry, 100}, kKitchen,
-             {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
-
-Scene* PastaView::createScene() {
-    return StationFrame::createScene<PastaView>();
-}
+    : Station(kSlotCount, {&Pasta_Hint, &PastaSetting, &PastaEntry, 100}, kKitchen,
+               {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}) {}
 
 std::vector<std::string> PastaView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
@@ -273,33 +269,18 @@ std::vector<std::string> PastaView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool PastaView::init() {
-    if (!Layer::init()) return false;
+void PastaView::build() {
     // Counters start at zero (member initialisers).
-    frame_.addOverlays();
     frame_.buildKitchen();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
     setUpStirring();
 
     // The oil bottle pops up under the opening card; its hint starts from there.
     boilThumb(Oil)->runAction(after(0.6f, seq({playing("pop_up_open 2.mp3"), ScaleTo::create(0.2f, 1),
                                                then([this] { ShowHint(BoilHint); })})));
     boilTool(Oil)->runAction(after(0.6f, ScaleTo::create(0.2f, 1)));
-
-    frame_.wireInput(this);
-    return true;
 }
 
-Sprite* PastaView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
 ParticleSystem* PastaView::saltParticles(int n) const {
-    return frame_.emitter(n == 1 ? SaltParticles1 : SaltParticles2);
-}
-
-void PastaView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
-}
-void PastaView::HoldTouch(float seconds) {
-    frame_.holdTouch(seconds);
+    return emitter(n == 1 ? SaltParticles1 : SaltParticles2);
 }

@@ -8,21 +8,10 @@
 #include <functional>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/frame/CountedMotion.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class PastaView : public engine::Layer {
+class PastaView : public Station<PastaView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots.
     enum Slot : int {
@@ -76,25 +65,11 @@ class PastaView : public engine::Layer {
     // parked scoop into the pan.
     enum Hint : int { BoilHint = 1, FryHint = 4, GarnishHint = 5, ScoopToPanHint = 6 };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int step);
-    void Tap_Sound();
-    void HoldTouch(float seconds);
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}  // no back key while cooking
+    void ShowHint(int step) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* potContents(int i) const { return sprite(PotContents1 + i - 1); }
     engine::Sprite* panContents(int i) const { return sprite(PanContents1 + i - 1); }
     engine::Sprite* boilThumb(int i) const { return sprite(BoilThumb1 + i - 1); }
@@ -106,7 +81,6 @@ class PastaView : public engine::Layer {
     engine::Sprite* spoon(int s) const { return sprite(Spoon1 + s - 1); }
     engine::Sprite* drop(int kind, int k) const { return sprite(Drop1 + (kind - 1) * 8 + k - 1); }
     engine::ParticleSystem* saltParticles(int n) const;
-    const StationFrame& frame() const { return frame_; }
 
     // The bowl (1..7) a fry tool is, or 0: fry tools 2..6 are bowls 1..5, 8 and 9 bowls 6 and 7.
     static constexpr int bowlOf(int fryTool) {
@@ -161,6 +135,10 @@ class PastaView : public engine::Layer {
     PastaView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // One handler per drag; the touch-moved dispatch picks the first whose flag is on.
     void dragBoilTool();
     void dragPlate();
@@ -195,8 +173,6 @@ class PastaView : public engine::Layer {
     void offerBoilTool(int i, float delay);
     void setUpStirring();
 
-    StationFrame frame_;
     CountedMotion firstStir_{mixCount};
     CountedMotion secondStir_{mixCount};
-    std::array<engine::Node*, kSlotCount> objects_{};
 };

@@ -256,14 +256,10 @@ constexpr KitchenLayout kKitchen{.hobCap = "Comman_Cap1.png", .hobCapPosition = 
 }  // namespace
 
 PizzaView::PizzaView()
-    : frame_(this, {.hint = &PizzaView_Hint, .menu = &PizzaSetting, .popup = &PizzaEntry},
-             kKitchen,
-             {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}),
+    : Station(kSlotCount, {.hint = &PizzaView_Hint, .menu = &PizzaSetting, .popup = &PizzaEntry},
+               kKitchen,
+               {.handRepeat = -2, .arrowAbove = 40, .arrowScale = 0.8f, .arrowRepeat = -2}),
       oven_(this, frame_, kOven) {}
-
-Scene* PizzaView::createScene() {
-    return StationFrame::createScene<PizzaView>();
-}
 
 std::vector<std::string> PizzaView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kOvenInside.view(), kObjects.view()});
@@ -272,14 +268,12 @@ std::vector<std::string> PizzaView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool PizzaView::init() {
-    if (!Layer::init()) return false;
-    frame_.addOverlays();
+void PizzaView::build() {
     frame_.buildKitchen();
     oven_.buildBack();
-    frame_.buildObjects(kOvenInside.view(), objects_);
+    buildObjects(kOvenInside.view());
     oven_.buildFront();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
     oven_.onFinished([this] { bakeFinished(); });
     setUpRolling();
 
@@ -287,22 +281,6 @@ bool PizzaView::init() {
     toolThumb(0)->runAction(after(
         0.6f, seq({playing("pop_up_open 2.mp3"), ScaleTo::create(0.2f, 1), then([this] { ShowHint(1); })})));
     workingTool(0)->runAction(after(0.6f, ScaleTo::create(0.2f, 1)));
-    frame_.wireInput(this);
-    return true;
-}
-
-Sprite* PizzaView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-ParticleSystem* PizzaView::flourParticles() const {
-    return frame_.emitter(FlourParticles);
-}
-ParticleSystem* PizzaView::saltParticles() const {
-    return frame_.emitter(SaltParticles);
-}
-
-void PizzaView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "stations/appliance/Appliance.h"
 #include "stations/frame/CountedMotion.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class PizzaView : public engine::Layer {
+class PizzaView : public Station<PizzaView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots. The
     // oven's own pictures are the appliance's.
@@ -64,24 +53,11 @@ class PizzaView : public engine::Layer {
         kSlotCount = FryPiece1 + 8
     };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int n);
-    void Tap_Sound();
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode, engine::Event*) {}  // no back key while cooking
+    void ShowHint(int n) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* toolThumb(int slot) const { return sprite(ToolThumb0 + slot); }      // 0..8
     engine::Sprite* workingTool(int slot) const { return sprite(WorkingTool0 + slot); }  // 0..8
     engine::Sprite* bowlItem(int i) const { return sprite(BowlItem1 + i - 1); }          // 1..4
@@ -94,9 +70,8 @@ class PizzaView : public engine::Layer {
         return sprite(VegetableTopping1 + (kind - 1) * 4 + piece - 1);
     }
     engine::Sprite* fryPiece(int n) const { return sprite(FryPiece1 + n - 1); }  // 1..8
-    engine::ParticleSystem* flourParticles() const;
-    engine::ParticleSystem* saltParticles() const;
-    const StationFrame& frame() const { return frame_; }
+    engine::ParticleSystem* flourParticles() const { return emitter(FlourParticles); }
+    engine::ParticleSystem* saltParticles() const { return emitter(SaltParticles); }
     const Appliance& oven() const { return oven_; }
     // The mixer's looping whir while it runs (0 otherwise).
     int mixerSound() const { return mixerSound_; }
@@ -166,6 +141,10 @@ class PizzaView : public engine::Layer {
     PizzaView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // Touch began, in its three stages.
     void pickToolThumb();
     void pickFromChain();
@@ -200,9 +179,7 @@ class PizzaView : public engine::Layer {
     // The pictures the steps swap in: the shakers' table and the few the steps name themselves.
     static void addStepPictures(std::vector<std::string>& out);
 
-    StationFrame frame_;
     Appliance oven_;
     CountedMotion rolling_{rollCount};
     int mixerSound_ = 0;
-    std::array<engine::Node*, kSlotCount> objects_{};
 };

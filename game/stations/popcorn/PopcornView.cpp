@@ -101,11 +101,7 @@ constexpr KitchenLayout kKitchen{
 
 }  // namespace
 
-PopcornView::PopcornView() : frame_(this, {&Popcorn_Hint, &PopcornSetting, &PopcornEntry, 50}, kKitchen, {.handRepeat = -1}) {}
-
-Scene* PopcornView::createScene() {
-    return StationFrame::createScene<PopcornView>();
-}
+PopcornView::PopcornView() : Station(kSlotCount, {&Popcorn_Hint, &PopcornSetting, &PopcornEntry, 50}, kKitchen, {.handRepeat = -1}) {}
 
 std::vector<std::string> PopcornView::pictures() {
     std::vector<std::string> files = StationFrame::pictures(kKitchen, {kObjects.view()});
@@ -113,26 +109,12 @@ std::vector<std::string> PopcornView::pictures() {
     return StationFrame::unique(std::move(files));
 }
 
-bool PopcornView::init() {
-    if (!Layer::init()) return false;
+void PopcornView::build() {
     // Counters and marks start at zero (member initialisers).
-    frame_.addOverlays();
     frame_.buildKitchen();
-    frame_.buildObjects(kObjects.view(), objects_);
+    buildObjects(kObjects.view());
 
     tool(1)->setOpacity(255);  // offered once it has grown in, after the lid comes off
     ShowHint(1);
-    frame_.wireInput(this);
-    return true;
 }
 
-Sprite* PopcornView::sprite(int slot) const {
-    return frame_.sprite(slot);
-}
-ParticleSystem* PopcornView::saltParticles() const {
-    return frame_.emitter(SaltParticles);
-}
-
-void PopcornView::Tap_Sound() {
-    StationFrame::playSound("tap button.mp3");
-}

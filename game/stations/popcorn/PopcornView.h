@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Layer.h"
-#include "stations/frame/StationFrame.h"
+#include "stations/frame/Station.h"
 
-namespace engine {
-class Node;
-class Scene;
-class Sprite;
-class ParticleSystem;
-class Touch;
-class Event;
-enum class KeyCode;
-}  // namespace engine
-
-class PopcornView : public engine::Layer {
+class PopcornView : public Station<PopcornView> {
   public:
     // Where each object of the station's table is kept; a series takes consecutive slots.
     enum Slot : int {
@@ -47,28 +36,14 @@ class PopcornView : public engine::Layer {
         kSlotCount
     };
 
-    static engine::Scene* createScene();
     // Every picture the station shows, for decoding ahead (StationFrame::pictures).
     static std::vector<std::string> pictures();
-    bool init() override;
-
-    void ShowHint(int step);
-    void Tap_Sound();
-    void HomeRedirect(float) {}
-    void Redirect(float) {}
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}  // no back key while cooking
+    void ShowHint(int step) override;
 
     // --- the station's objects ---
-    engine::Node* node(int slot) const { return objects_[size_t(slot)]; }
-    engine::Sprite* sprite(int slot) const;
     engine::Sprite* tool(int i) const { return sprite(Tool1 + i - 1); }
     engine::Sprite* potContents(int i) const { return sprite(PotContents1 + i - 1); }
-    engine::ParticleSystem* saltParticles() const;
-    const StationFrame& frame() const { return frame_; }
+    engine::ParticleSystem* saltParticles() const { return emitter(SaltParticles); }
 
     static constexpr std::array<const char*, 6> kThumbPictures{
         {"BurgerView_ToolThumb6.png", "BurgerView_ToolThumb1.png", "PopcornView_Tool2.png",
@@ -95,6 +70,10 @@ class PopcornView : public engine::Layer {
     PopcornView();
 
   private:
+    void build() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The pictures the steps swap in: the tool table's and the few the steps name themselves.
     static void addStepPictures(std::vector<std::string>& out);
     // One handler per kind of drag; the touch-moved handler picks the ones that are on.
@@ -119,6 +98,4 @@ class PopcornView : public engine::Layer {
     // A tool's job is done: the next one is offered.
     void offerTool(int i);
 
-    StationFrame frame_;
-    std::array<engine::Node*, kSlotCount> objects_{};
 };
