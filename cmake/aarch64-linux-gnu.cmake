@@ -22,3 +22,7 @@ find_program(BRIMBEL_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
 if(BRIMBEL_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${BRIMBEL_QEMU_AARCH64})
 endif()
+
+# GCC notes that passing some small structs changed in GCC 10.1 on this processor; it matters to
+# code built by older compilers only, and everything here is built by the same one.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

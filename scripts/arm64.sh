@@ -73,6 +73,29 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# The JNI tests need a JVM for arm64, to link to and to start. Debian's arm64 JDK could stand
+# beside the native one only at the very same version, and an install would upgrade the native
+# JDK that other builds here may be using: its two packages are unpacked into build/arm64-jdk
+# instead (dpkg -x; nothing is installed), again whenever apt offers another version.
+jdk_packages=(openjdk-17-jre-headless openjdk-17-jdk-headless)
+jdk=$here/build/arm64-jdk
+jdk_version=$(apt-cache policy "${jdk_packages[0]}:arm64" | awk '/Candidate:/ { print $2 }')
+if [ -z "$jdk_version" ] || [ "$jdk_version" = "(none)" ]; then
+  echo "arm64: apt offers no ${jdk_packages[0]}:arm64: the JNI tests are left out" >&2
+elif [ "$(cat "$jdk/.version" 2>/dev/null)" != "$jdk_version" ]; then
+  echo "arm64: unpacking Debian's arm64 JDK $jdk_version into $jdk"
+  rm -rf "$jdk"
+  mkdir -p "$jdk/debs"
+  if ! (cd "$jdk/debs" && apt-get download -qq "${jdk_packages[@]/%/:arm64=$jdk_version}") >"$jdk/download.log" 2>&1; then
+    cat "$jdk/download.log" >&2
+    echo "arm64: apt-get download ${jdk_packages[*]/%/:arm64} failed" >&2
+    exit 1
+  fi
+  for deb in "$jdk"/debs/*.deb; do dpkg -x "$deb" "$jdk"; done
+  rm -rf "$jdk/debs" "$jdk/download.log"
+  echo "$jdk_version" >"$jdk/.version"
+fi
+
 # ---- emulation ----------------------------------------------------------------------------------
 # CTest runs the arm64 test programs through qemu itself, but the end-to-end tests start the
 # game, the package's man page runs it, and so does a Raspberry Pi user's shell: arm64 programs
