@@ -48,6 +48,29 @@ add_custom_command(
   VERBATIM)
 install(DIRECTORY ${icon_theme} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
+# The web page's icons, from the same recipe: the favicon, the home screen's (180 for iOS, 192 and
+# 512 for the manifest) and a maskable one whose background runs to the edges. The web build's
+# site takes them from here (BRIMBEL_WEB_ICONS), as it takes the assets.
+set(web_icons ${CMAKE_BINARY_DIR}/web-icons)
+set(web_icon_files "")
+foreach(size 32 180 192 512)
+  list(APPEND web_icon_files ${web_icons}/any/${size}x${size}/apps/brimbel.png)
+endforeach()
+foreach(size 192 512)
+  list(APPEND web_icon_files ${web_icons}/maskable/${size}x${size}/apps/brimbel.png)
+endforeach()
+set(maskable_recipe ${CMAKE_SOURCE_DIR}/assets/icon/maskable.recipes)
+add_custom_command(
+  OUTPUT ${web_icon_files}
+  COMMAND brimbel_artgen icon --recipe ${icon_recipe} --id brimbel --sizes 32,180,192,512
+          --out ${web_icons}/any --emoji ${CMAKE_SOURCE_DIR}/tools/node_modules/@twemoji/svg
+  COMMAND brimbel_artgen icon --recipe ${maskable_recipe} --id brimbel --sizes 192,512
+          --out ${web_icons}/maskable --emoji ${CMAKE_SOURCE_DIR}/tools/node_modules/@twemoji/svg
+  DEPENDS brimbel_artgen ${icon_recipe} ${maskable_recipe}
+  COMMENT "Drawing the web page's icons"
+  VERBATIM)
+add_custom_target(brimbel_web_icons ALL DEPENDS ${web_icon_files})
+
 # Screenshots for the software centre, played by the game headless from the title screen.
 set(screenshot_script ${CMAKE_SOURCE_DIR}/packaging/screenshots.txt)
 set(screenshots ${BRIMBEL_PACKAGING_DIR}/screenshot-title.png ${BRIMBEL_PACKAGING_DIR}/screenshot-cooking.png)

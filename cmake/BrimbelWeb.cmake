@@ -7,6 +7,8 @@
 set(BRIMBEL_WEB_PREFIX "" CACHE PATH "Where scripts/web.sh installed the web build's libraries")
 set(BRIMBEL_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/default/assets" CACHE PATH
     "The generated assets (the generators are native programs, built by the default preset)")
+set(BRIMBEL_WEB_ICONS "${CMAKE_SOURCE_DIR}/build/default/web-icons" CACHE PATH
+    "The page's icons, drawn by the default preset's brimbel_web_icons")
 # A rounded face for the game's labels and a plain one behind it (Debian's fonts-quicksand and
 # fonts-dejavu-core, both free to ship).
 set(BRIMBEL_WEB_FONTS
@@ -93,11 +95,25 @@ endfunction()
 function(brimbel_web_site)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(built ${CMAKE_BINARY_DIR})
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  set(icons ${BRIMBEL_WEB_ICONS})
+  set(quicksand /usr/share/fonts/truetype/quicksand)
   set(files
     "brimbel.html=${built}/brimbel.html"
     "brimbel.js=${built}/brimbel.js"
     "brimbel.wasm=${built}/brimbel.wasm"
-    "brimbel.data=${built}/brimbel.data")
+    "brimbel.data=${built}/brimbel.data"
+    "manifest.json=${web}/manifest.json"
+    "fonts/Quicksand-Bold.ttf=${quicksand}/Quicksand-Bold.ttf"
+    "fonts/Quicksand-Regular.ttf=${quicksand}/Quicksand-Regular.ttf"
+    "icons/favicon-32.png=${icons}/any/32x32/apps/brimbel.png"
+    "icons/apple-touch-icon-180.png=${icons}/any/180x180/apps/brimbel.png"
+    "icons/icon-192.png=${icons}/any/192x192/apps/brimbel.png"
+    "icons/icon-512.png=${icons}/any/512x512/apps/brimbel.png"
+    "icons/maskable-192.png=${icons}/maskable/192x192/apps/brimbel.png"
+    "icons/maskable-512.png=${icons}/maskable/512x512/apps/brimbel.png")
+  # The service worker (web/sw.js) is written last, with the list of these files to keep and a
+  # cache name made from their contents.
   set(list_file ${CMAKE_BINARY_DIR}/site-files.txt)
   string(REPLACE ";" "\n" lines "${files}")
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${lines}\n" @ONLY)
@@ -108,9 +124,10 @@ function(brimbel_web_site)
   endforeach()
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
-    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DLIST=${list_file} -P ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DLIST=${list_file} -DWORKER=${web}/sw.js
+            -P ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-    DEPENDS brimbel ${sources} ${list_file} ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
+    DEPENDS brimbel ${sources} ${list_file} ${web}/sw.js ${CMAKE_SOURCE_DIR}/cmake/BrimbelSite.cmake
     COMMENT "Assembling the site folder"
     VERBATIM)
   add_custom_target(brimbel_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

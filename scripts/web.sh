@@ -194,7 +194,7 @@ echo "web: libraries from $prefix"
 # The asset generators are native programs: the default build makes the pictures and sounds
 # (and the native game, which the node test compares with).
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target brimbel
+cmake --build --preset default -j "$jobs" --target brimbel brimbel_web_icons
 # The folder is kept in the build's cache, so a later `cmake --build --preset web` finds it.
 cmake --preset web -DBRIMBEL_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs"
@@ -217,7 +217,7 @@ case "$mode" in
     # One file after the other: the browser's real-time play is not to share the cores with
     # the node runs.
     status=0
-    for t in serve.test.mjs site.test.mjs node.test.mjs browser.test.mjs; do
+    for t in serve.test.mjs site.test.mjs node.test.mjs browser.test.mjs tablet.test.mjs; do
       node --test "$t" || status=1
     done
     exit $status

@@ -2,24 +2,48 @@
 // progress kept in the browser's storage, and the game's end shown on the page.
 
 // "brimbel.html?autoplay=1&seed=7" runs as "brimbel --autoplay 1 --seed 7"; a bare name is a
-// flag ("?verbose"). Without a size, the browser window's shape at launch picks the game's
-// (a window taller than wide gets the portrait layout, as on the desktop).
+// flag ("?verbose"). The game is landscape in the page, however the device is held when it
+// opens: held upright, it gets the shape the window will have once turned (the canvas is then
+// letterboxed under the page's turn picture until it is); a size in the address is turned the
+// same way. `buffer=full` is the page's own: it lifts the drawing buffer's cap (see below).
 Module["arguments"] = (function () {
   var args = [];
-  var hasSize = false;
+  var size = null;
   new URLSearchParams(window.location.search).forEach(function (value, key) {
     if (!/^[a-z][a-z-]*$/.test(key)) return;
-    if (key === "size") hasSize = true;
+    if (key === "buffer") {
+      if (value === "full") Module["brimbelPixelCap"] = 0;
+      return;
+    }
+    if (key === "size") {
+      size = value;
+      return;
+    }
     args.push("--" + key);
     if (value !== "") args.push(value);
   });
-  if (!hasSize) {
-    var w = Math.max(1, Math.min(16384, Math.round(window.innerWidth)));
-    var h = Math.max(1, Math.min(16384, Math.round(window.innerHeight)));
-    args.push("--size", w + "x" + h);
+  var w = Math.round(window.innerWidth);
+  var h = Math.round(window.innerHeight);
+  var given = /^(\d+)x(\d+)$/.exec(size || "");
+  if (given) {
+    w = Number(given[1]);
+    h = Number(given[2]);
+  } else if (size !== null) {
+    args.push("--size", size);  // the game's own message for a size it cannot read
+    return args;
   }
+  var long = Math.max(1, Math.min(16384, Math.max(w, h)));
+  var short = Math.max(1, Math.min(16384, Math.min(w, h)));
+  // A square window has no landscape of its own: the game's 1400:768.
+  if (long === short) short = Math.max(1, Math.round((long * 768) / 1400));
+  args.push("--size", long + "x" + short);
   return args;
 })();
+
+// The drawing buffer holds at most one pixel per design unit on the longer fit (never fewer
+// pixels than CSS pixels): the art is drawn for 1400 x 768, and more pixels cost frames on a
+// dense screen without making it sharper.
+if (Module["brimbelPixelCap"] === undefined) Module["brimbelPixelCap"] = 1;
 
 // The game's data folder lives in the page's IndexedDB: loaded before the game starts (so the
 // store it reads is the one kept), written back after each save (syncWritablePath).

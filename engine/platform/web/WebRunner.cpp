@@ -29,6 +29,7 @@ struct Loop {
     Size shape{1400, 768};
     double last = 0;
     bool refit = true;
+    double screenRatio = 0;  // the device pixel ratio the canvas was last sized for
     int exitCode = 0;
 };
 
@@ -41,15 +42,52 @@ Size pageSize() {
 }
 
 // The largest size of the game's shape that fits the page, in CSS pixels.
+Size fitted(Size shape, Size page) {
+    const float scale = std::min(page.width / shape.width, page.height / shape.height);
+    return {std::max(1.0f, std::floor(shape.width * scale)), std::max(1.0f, std::floor(shape.height * scale))};
+}
+
+// Drawing-buffer pixels per CSS pixel: the screen's own ratio, or less when the page caps it
+// (Module.brimbelPixelCap, in buffer pixels per design unit: past one the art, drawn for the
+// design size, gains no sharpness). Never fewer buffer pixels than CSS pixels.
+double bufferRatio(Size css, Size design, double screen) {
+    const double cap = EM_ASM_DOUBLE({ return Number(Module["brimbelPixelCap"]) || 0; });
+    if (cap <= 0) return screen;
+    const double wanted = cap * std::max(design.width / css.width, design.height / css.height);
+    return std::clamp(wanted, 1.0, std::max(1.0, screen));
+}
+
+// SDL's canvas in a page is its window: points times the screen's ratio make the drawing buffer
+// (SDL reckons the drawable so, whatever the canvas holds), and it leaves the canvas's CSS size
+// behind on some turns. So the window is sized in points that give the wanted buffer, and the
+// CSS size, the one the page lays out, is set here.
 void fitToPage(Loop& loop) {
-    const Size page = pageSize();
-    const float scale = std::min(page.width / loop.shape.width, page.height / loop.shape.height);
-    const int w = std::max(1, int(std::floor(loop.shape.width * scale)));
-    const int h = std::max(1, int(std::floor(loop.shape.height * scale)));
+    const Size css = fitted(loop.shape, pageSize());
+    const double screen = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const double ratio = bufferRatio(css, Director::instance().getWinSize(), screen);
+    const int w = std::max(1, int(std::lround(css.width * ratio / screen)));
+    const int h = std::max(1, int(std::lround(css.height * ratio / screen)));
     SDL_Window* window = loop.session->window();
     int cw = 0, ch = 0;
     SDL_GetWindowSize(window, &cw, &ch);
-    if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
+    if (cw != w || ch != h || screen != loop.screenRatio) {
+        loop.screenRatio = screen;
+        SDL_SetWindowSize(window, w, h);
+        // SDL sends no size-changed event when only the ratio changed, yet its renderer takes the
+        // viewport from that event: one is sent.
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.data1 = w;
+        e.window.data2 = h;
+        SDL_PushEvent(&e);
+    }
+    EM_ASM({
+        var style = Module["canvas"].style;
+        style.width = $0 + "px";
+        style.height = $1 + "px";
+    }, css.width, css.height);
     // SDL tells the game through its own event when it resized; the drawable may change without
     // one when only the device pixel ratio did (the page was zoomed).
     loop.session->resized();
@@ -112,9 +150,7 @@ int runWindow(Application& app, const WindowOptions& opts, const std::function<i
     if (opts.windowSize.width > 0 && opts.windowSize.height > 0) loop.shape = opts.windowSize;
     WindowOptions start = opts;
     start.fullscreen = false;  // the page's own button asks the browser, which needs a click
-    const Size page = pageSize();
-    const float scale = std::min(page.width / loop.shape.width, page.height / loop.shape.height);
-    start.windowSize = {std::floor(loop.shape.width * scale), std::floor(loop.shape.height * scale)};
+    start.windowSize = fitted(loop.shape, pageSize());
     if (!loop.session->open(start, 0)) {
         loop.session->close();
         return afterLoop(1);

@@ -18,15 +18,18 @@ constexpr double kGrid = 512, kTile = 40, kTileSide = kGrid - 2 * kTile, kCorner
 constexpr double kHeadX = 256, kHeadY = 318, kHeadR = 124;
 
 void tilePath(cairo_t* cr) { roundedRect(cr, kTile, kTile, kTileSide, kTileSide, kCorner); }
+void wholePath(cairo_t* cr) { cairo_rectangle(cr, 0, 0, kGrid, kGrid); }
 
-// `line` is in grid units, `devicePx` the grid units of one pixel.
-void tile(cairo_t* cr, double line, double devicePx, bool rays) {
+// `line` is in grid units, `devicePx` the grid units of one pixel. A full-bleed tile (the
+// maskable icon, which the launcher cuts to its own shape) fills the square, with no outline.
+void tile(cairo_t* cr, double line, double devicePx, bool rays, bool fullBleed) {
+    const auto path = fullBleed ? wholePath : tilePath;
     // Shadows take pixels; below 32 pixels a shadow only muddies the edge.
-    if (line / devicePx >= 1.3) softShadow(cr, tilePath, line / devicePx * 1.2, line / devicePx * 2.5);
+    if (!fullBleed && line / devicePx >= 1.3) softShadow(cr, tilePath, line / devicePx * 1.2, line / devicePx * 2.5);
     cairo_save(cr);
-    tilePath(cr);
+    path(cr);
     cairo_clip(cr);
-    gradient(cr, tilePath, Color::hex(0x8fd8ff), Color::hex(0xfff1c9), kTile, kGrid - kTile);
+    gradient(cr, path, Color::hex(0x8fd8ff), Color::hex(0xfff1c9), fullBleed ? 0 : kTile, fullBleed ? kGrid : kGrid - kTile);
     if (rays) {
         // The title screen's sun rays, from behind the cook's hat.
         pal::white.alpha(0.28).use(cr);
@@ -49,6 +52,7 @@ void tile(cairo_t* cr, double line, double devicePx, bool rays) {
     top.line = line;
     draw(cr, [](cairo_t* c) { roundedRect(c, -20, 376, kGrid + 40, 34, 14); }, top);
     cairo_restore(cr);
+    if (fullBleed) return;
     tilePath(cr);
     cairo_set_line_width(cr, line * 1.2);
     pal::ink.use(cr);
@@ -129,7 +133,15 @@ ARTGEN_PAINTER(app_icon) {
     cairo_scale(cr, scale, scale);
     // The kit's outline for the cook's size; one pixel at 16, under three at 64 for the plain one.
     const double line = (detailed ? lineFor(pic.unit()) : std::clamp(pic.unit() / 24, 1.0, 2.7)) * devicePx;
-    tile(cr, line, devicePx, pic.unit() >= 64);
+    // maskable=1: the launcher's mask keeps only the middle circle of 80% of the side, so the
+    // cook shrinks into it over a background that runs to the edges.
+    const bool maskable = pic.flag("maskable");
+    tile(cr, line, devicePx, pic.unit() >= 64, maskable);
+    if (maskable) {
+        cairo_translate(cr, kGrid / 2, kGrid / 2);
+        cairo_scale(cr, 0.82, 0.82);
+        cairo_translate(cr, -kGrid / 2, -kGrid / 2);
+    }
     if (detailed) {
         CookHead head;
         head.x = kHeadX, head.y = -kHeadY, head.r = kHeadR;
