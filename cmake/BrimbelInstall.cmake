@@ -1,8 +1,8 @@
 # Brimbel as a desktop application. `cmake --install <build> --prefix P` puts the program in
-# P/bin and its assets in P/share/brimbel/assets (where the program finds them from its own
-# folder), and the desktop entry, the icons, the AppStream metainfo with its screenshots and the
-# man page where desktops, software centres and `man` look for them. `cpack -G DEB` in the build
-# folder makes a Debian package of the same files.
+# P/games (where Debian keeps games) and its assets in P/share/brimbel/assets (where the program
+# finds them from its own folder), and the desktop entry, the icons, the AppStream metainfo with
+# its screenshots and the man page where desktops, software centres and `man` look for them.
+# `cpack -G DEB` in the build folder makes a Debian package of the same files.
 #
 # Everything here is made by the build itself: the icons by the art generator, the screenshots
 # by the game's own headless `shot`, the man page from `brimbel --help`.
@@ -29,6 +29,21 @@ file(REAL_PATH ${BRIMBEL_ASSET_DIR} asset_source)
 install(DIRECTORY ${asset_source}/ DESTINATION ${BRIMBEL_DATA_DEST}/assets
         FILES_MATCHING PATTERN "*.png" PATTERN "*.plist" PATTERN "*.mp3")
 install(FILES ${CMAKE_SOURCE_DIR}/assets/CREDITS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Who made what and under which licence, machine-readable (Debian's copyright format), and the
+# release history in Debian's changelog format, compressed as Debian ships it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+execute_process(COMMAND date -R -u -d "${BRIMBEL_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE BRIMBEL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${BRIMBEL_PACKAGING_DIR}/changelog @ONLY)
+set(changelog ${BRIMBEL_PACKAGING_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog}
+  # -n: no name or time in the header, so the same text gives the same file.
+  COMMAND gzip -9nkf ${BRIMBEL_PACKAGING_DIR}/changelog
+  DEPENDS ${BRIMBEL_PACKAGING_DIR}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Icons: every hicolor size a desktop asks for, and a scalable one.
 set(BRIMBEL_ICON_SIZES 16 22 24 32 48 64 128 256 512)
@@ -113,7 +128,7 @@ else()
   set(man_page "")
 endif()
 
-add_custom_target(brimbel_packaging ALL DEPENDS ${icon_files} ${screenshots} ${man_page})
+add_custom_target(brimbel_packaging ALL DEPENDS ${icon_files} ${screenshots} ${man_page} ${changelog})
 
 # The Debian package: runtime dependencies worked out from the libraries the program links
 # (dpkg-shlibdeps), the version from project().
@@ -122,14 +137,19 @@ set(CPACK_PACKAGE_NAME brimbel)
 set(CPACK_PACKAGE_VENDOR "The Brimbel developers")
 set(CPACK_PACKAGE_CONTACT "${BRIMBEL_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cooking game for children aged 3 to 7")
+# (Lines of the long description stay within 80 columns, one space of indent included.)
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pick a dish and cook it step by step by dragging, stirring and tapping, then decorate\n"
-    "it, take its photo and collect stars. A hint hand shows what to do next and spoken\n"
-    "praise cheers every step, so no reading is needed. Seven dishes: a burger, donuts,\n"
-    "pasta, pizza, pancakes, ice cream and popcorn.")
+    "Pick a dish and cook it step by step by dragging, stirring and tapping,\n"
+    "then decorate it, take its photo and collect stars. A hint hand shows what\n"
+    "to do next and spoken praise cheers every step, so no reading is needed.\n"
+    "Seven dishes: a burger, donuts, pasta, pizza, pancakes, ice cream and\n"
+    "popcorn.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips programs: no debug information, and no .comment or .note sections
+# (what compiled it), which a distribution's checks count as waste.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/BrimbelStripPackage.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

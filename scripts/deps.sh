@@ -16,7 +16,7 @@ packages=(
   festival festvox-us-slt-hts flite
   fonts-comic-neue fonts-quicksand fonts-dejavu-core
   nodejs npm
-  help2man desktop-file-utils appstream dpkg-dev file strace  # man page, install test, .deb
+  help2man desktop-file-utils appstream dpkg-dev file strace lintian  # man page, install test, .deb and its check
 )
 
 missing=()

@@ -19,7 +19,8 @@ cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
 # Fuzzing (clang's libFuzzer, with AddressSanitizer + UndefinedBehaviorSanitizer): the store
-# reader, the particle file reader (its pictures included) and the driver script parser, each
+# reader, the particle file reader (its pictures included), the picture decoder (files and
+# pictures embedded in particle files) and the driver script parser, each
 # for BRIMBEL_FUZZ_SECONDS (30) from its seeds in fuzz/corpus/. The seeds run first, so a crash
 # kept there as a regression case fails at once. New inputs go to build/fuzz/corpus/, a crash
 # to build/fuzz/artifacts/ (see fuzz/README.md).
@@ -27,7 +28,7 @@ fuzz_seconds=${BRIMBEL_FUZZ_SECONDS:-30}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 mkdir -p build/fuzz/artifacts
-for entry in store:8192 particle:16384 script:4096; do
+for entry in store:8192 particle:16384 picture:16384 script:4096; do
   target=${entry%%:*}
   mkdir -p "build/fuzz/corpus/$target"
   if ! build/fuzz/fuzz/"${target}"_fuzzer -max_total_time="$fuzz_seconds" -max_len="${entry##*:}" -timeout=10 \

@@ -24,8 +24,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     backend_ = std::move(b);
     backendIds_.clear();
     if (backend_) {
-        backend_->setMusicVolume(musicVolume_);
-        backend_->setEffectsVolume(effectsVolume_);
+        backend_->setMusicVolume(musicVolume_ * musicGain_);
+        backend_->setEffectsVolume(effectsVolume_ * effectsGain_);
     }
 }
 
@@ -44,7 +44,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 void AudioEngine::setBackgroundMusicVolume(float v) {
     musicVolume_ = clamp01(v);
     EventLog::instance().record("volume", {{"target", "music"}, {"volume", musicVolume_}});
-    if (backend_) backend_->setMusicVolume(musicVolume_);
+    if (backend_) backend_->setMusicVolume(musicVolume_ * musicGain_);
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -101,7 +101,19 @@ void AudioEngine::stopLoopsOf(Owner owner) {
 void AudioEngine::setEffectsVolume(float v) {
     effectsVolume_ = clamp01(v);
     EventLog::instance().record("volume", {{"target", "effects"}, {"volume", effectsVolume_}});
-    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+    if (backend_) backend_->setEffectsVolume(effectsVolume_ * effectsGain_);
+}
+
+void AudioEngine::setMusicGain(float g) {
+    musicGain_ = clamp01(g);
+    EventLog::instance().record("volume", {{"target", "musicGain"}, {"volume", musicGain_}});
+    if (backend_) backend_->setMusicVolume(musicVolume_ * musicGain_);
+}
+
+void AudioEngine::setEffectsGain(float g) {
+    effectsGain_ = clamp01(g);
+    EventLog::instance().record("volume", {{"target", "effectsGain"}, {"volume", effectsGain_}});
+    if (backend_) backend_->setEffectsVolume(effectsVolume_ * effectsGain_);
 }
 
 void AudioEngine::reset() {
@@ -111,6 +123,7 @@ void AudioEngine::reset() {
     music_.clear();
     musicLoop_ = false;
     musicVolume_ = effectsVolume_ = 1.0f;
+    musicGain_ = effectsGain_ = 1.0f;
     nextId_ = 1;
 }
 

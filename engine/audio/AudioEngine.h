@@ -42,6 +42,13 @@ public:
     void setEffectsVolume(float v);
     float getEffectsVolume() const { return effectsVolume_; }
 
+    // The listener's own levels (a parent's setting), multiplied into what the game sets: the
+    // game's volumes read back unchanged.
+    void setMusicGain(float g);
+    void setEffectsGain(float g);
+    float getMusicGain() const { return musicGain_; }
+    float getEffectsGain() const { return effectsGain_; }
+
     // Every effect belongs to whoever the owner source names when it starts (the Director names
     // the scene whose code starts it; 0 is no one). A looping effect plays until it is stopped,
     // so the engine keeps those: stopLoopsOf() stops an owner's, each as stopEffect() would
@@ -58,7 +65,7 @@ public:
     const std::vector<Loop>& playingLoops() const { return loops_; }
     void stopLoopsOf(Owner owner);
 
-    void reset();  // volumes back to 1, no music, nothing playing, record-only backend
+    void reset();  // volumes and gains back to 1, no music, nothing playing, record-only backend
     bool hasBackend() const { return backend_ != nullptr; }
 
 private:
@@ -70,6 +77,7 @@ private:
     std::string music_;
     bool musicLoop_ = false;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
+    float musicGain_ = 1.0f, effectsGain_ = 1.0f;
     int nextId_ = 1;
     std::vector<Loop> loops_;
     std::function<Owner()> ownerSource_;

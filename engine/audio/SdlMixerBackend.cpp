@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -53,12 +54,38 @@ SdlMixerBackend::~SdlMixerBackend() {
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// A sound file opened as pictures are: only a regular file, so a FIFO in its place cannot hold
+// the game up.
+SDL_RWops* openSound(const std::string& file, std::string& why) {
+    FileProblem problem;
+    std::FILE* f = openRegularStream(file, problem);
+    if (!f) {
+        why = problem.text();
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw) {
+        why = SDL_GetError();
+        std::fclose(f);
+    }
+    return rw;
+}
+
+}  // namespace
+
 void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(file.c_str());
+    music_ = nullptr;
+    std::string why;
+    if (SDL_RWops* rw = openSound(file, why)) {
+        music_ = Mix_LoadMUS_RW(rw, 1);  // read as it plays; closed with the music
+        if (!music_) why = Mix_GetError();
+    }
     if (!music_) {
-        if (badMusic_.insert(file).second) log("cannot play music %s: %s", file.c_str(), Mix_GetError());
+        if (badMusic_.insert(file).second) report(file, "cannot play music %s: %s", file.c_str(), why.c_str());
         return;
     }
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
@@ -72,8 +99,13 @@ void SdlMixerBackend::setMusicVolume(float v) {
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-    if (!c) log("cannot play sound %s: %s", file.c_str(), Mix_GetError());
+    std::string why;
+    Mix_Chunk* c = nullptr;
+    if (SDL_RWops* rw = openSound(file, why)) {
+        c = Mix_LoadWAV_RW(rw, 1);
+        if (!c) why = Mix_GetError();
+    }
+    if (!c) report(file, "cannot play sound %s: %s", file.c_str(), why.c_str());
     chunks_[file] = c;
     return c;
 }

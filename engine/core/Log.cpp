@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,19 @@ std::vector<SinkEntry>& sinks() {
     return v;
 }
 int nextSinkId = 1;
+std::set<int> stderrSinks;
 
-void emit(const char* tag, const char* fmt, va_list args) {
+struct Reported {
+    std::mutex mutex;
+    std::set<std::string> subjects;
+    std::function<void(const std::string&)> out;
+};
+Reported& reported() {
+    static Reported r;
+    return r;
+}
+
+std::string format(const char* fmt, va_list args) {
     char buf[1024];
     va_list copy;
     va_copy(copy, args);
@@ -34,13 +47,54 @@ void emit(const char* tag, const char* fmt, va_list args) {
     } else {
         line.assign(buf, n < 0 ? 0 : size_t(n));
     }
+    return line;
+}
+
+void emitLine(const char* tag, const std::string& line) {
     // A copy, so a sink may add or remove sinks while it runs.
     std::vector<SinkEntry> now = sinks();
     const std::string tagStr(tag);
     for (auto& e : now) e.sink(tagStr, line);
 }
 
+void emit(const char* tag, const char* fmt, va_list args) {
+    emitLine(tag, format(fmt, args));
+}
+
 }  // namespace
+
+void report(const std::string& subject, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    emitLine("brimbel", line);
+    std::function<void(const std::string&)> out;
+    {
+        Reported& r = reported();
+        std::lock_guard lock(r.mutex);
+        if (!r.subjects.insert(subject).second) return;
+        out = r.out;
+    }
+    if (out) {
+        out(line);
+    } else if (stderrSinks.empty()) {
+        std::fprintf(stderr, "brimbel: %s\n", line.c_str());
+    }
+}
+
+void setReportOutput(std::function<void(const std::string& line)> out) {
+    Reported& r = reported();
+    std::lock_guard lock(r.mutex);
+    r.out = std::move(out);
+}
+
+void forgetReported() {
+    Reported& r = reported();
+    std::lock_guard lock(r.mutex);
+    r.subjects.clear();
+}
+
 
 void log(const char* fmt, ...) {
     va_list args;
@@ -63,6 +117,7 @@ int addLogSink(LogSink sink) {
 }
 
 void removeLogSink(int id) {
+    stderrSinks.erase(id);
     auto& v = sinks();
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it->id == id) {
@@ -73,9 +128,11 @@ void removeLogSink(int id) {
 }
 
 int addStderrLogSink() {
-    return addLogSink([](const std::string& tag, const std::string& line) {
+    const int id = addLogSink([](const std::string& tag, const std::string& line) {
         std::fprintf(stderr, "[%s] %s\n", tag.c_str(), line.c_str());
     });
+    stderrSinks.insert(id);
+    return id;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/EmbeddedImage.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PlistLimits.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
@@ -181,22 +182,12 @@ BlendMode blendFromGl(int src, int dst) {
 }
 
 std::string readFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot be read";
-        return {};
-    }
     std::string data;
-    in.seekg(0, std::ios::end);
-    std::streamoff n = in.tellg();
-    if (n < 0 || size_t(n) > kMaxFileBytes) {
-        *error = "is too large";
-        return {};
-    }
-    in.seekg(0);
-    data.resize(size_t(n));
-    in.read(data.data(), n);
-    if (!in) *error = "cannot be read";
+    FileProblem problem;
+    if (!readRegularFile(path, kMaxFileBytes, data, problem))
+        *error = problem.kind == FileProblem::TooLarge    ? "is too large"
+                 : problem.kind == FileProblem::NotRegular ? "is not a regular file"
+                                                           : "cannot be read";
     return data;
 }
 
@@ -358,7 +349,7 @@ bool ParticleSystem::init() {
     if (root) plist_free(root);
 
     if (!problem.empty()) {
-        log("particle file %s %s; the emitter stays empty", file_.c_str(), problem.c_str());
+        report(file_, "particle file %s %s; the emitter stays empty", file_.c_str(), problem.c_str());
         config_ = new Config();
         valid_ = false;
         // Start and stop still work as asked, so the game's own logic sees the same states

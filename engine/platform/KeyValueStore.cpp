@@ -1,40 +1,23 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlistLimits.h"
 
 namespace engine {
 
 namespace {
-
-std::string dirOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += w;
-        n -= size_t(w);
-    }
-    return true;
-}
 
 // Sets a damaged file aside as "<file>.damaged-<n>" with the first free n.
 void setAside(const std::string& file, const char* why) {
@@ -43,15 +26,147 @@ void setAside(const std::string& file, const char* why) {
         struct stat st {};
         if (::lstat(aside.c_str(), &st) == 0) continue;
         if (std::rename(file.c_str(), aside.c_str()) == 0) {
-            log("store %s is damaged (%s); set aside as %s, starting empty", file.c_str(), why,
-                aside.c_str());
+            report(file, "store %s is damaged (%s); set aside as %s, starting empty", file.c_str(), why,
+                   aside.c_str());
         } else {
-            log("store %s is damaged (%s) and cannot be set aside: %s; starting empty", file.c_str(), why,
-                std::strerror(errno));
+            report(file, "store %s is damaged (%s) and cannot be set aside: %s; starting empty", file.c_str(),
+                   why, std::strerror(errno));
         }
         return;
     }
-    log("store %s is damaged (%s); starting empty", file.c_str(), why);
+    report(file, "store %s is damaged (%s); starting empty", file.c_str(), why);
+}
+
+// Text a strict XML reader (expat, Python's plistlib) takes back unchanged: well-formed UTF-8 of
+// the characters XML 1.0 allows, less the carriage return its line-end rule turns into a line
+// feed.
+bool keepsInXml(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        unsigned c = *s;
+        int more = 0;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n') return false;
+            ++s;
+            continue;
+        }
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+            c &= 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            c &= 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            c &= 0x07;
+        } else {
+            return false;
+        }
+        ++s;
+        for (int i = 0; i < more; ++i, ++s) {
+            if ((*s & 0xc0) != 0x80) return false;  // the NUL at the end fails here too
+            c = c << 6 | (*s & 0x3f);
+        }
+        const unsigned least[] = {0, 0x80, 0x800, 0x10000};
+        if (c < least[more] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || c == 0xfffe || c == 0xffff)
+            return false;
+    }
+    return true;
+}
+
+// A key as a log line can show it: bytes outside printable ASCII as \xNN.
+std::string shown(const char* key) {
+    std::string out;
+    for (const auto* s = reinterpret_cast<const unsigned char*>(key); *s; ++s) {
+        if (*s >= 0x20 && *s < 0x7f && *s != '\\') {
+            out += char(*s);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", *s);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// A dictionary's keys, so that its entries can be replaced or removed while they are walked.
+std::vector<std::string> keysOf(plist_t dict) {
+    std::vector<std::string> keys;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t val = nullptr;
+        plist_dict_next_item(dict, it, &key, &val);
+        if (!val) {
+            free(key);
+            break;
+        }
+        keys.emplace_back(key);
+        free(key);
+    }
+    free(it);
+    return keys;
+}
+
+// A date as libplist writes it in XML. Outside the years 1000-9999 that text is not the four-digit
+// year strict readers parse ("1-01-01T00:00:00Z" for the year 1), so such a date is kept as that
+// text instead: nullptr for a date that is written well as it is.
+plist_t dateAsTextIfNeeded(plist_t date) {
+    plist_t one = plist_new_array();
+    plist_array_append_item(one, plist_copy(date));
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(one, &xml, &len);
+    plist_free(one);
+    if (!xml) return nullptr;
+    std::string text(xml, len);
+    plist_to_xml_free(xml);
+    const size_t from = text.find("<date>"), to = text.find("</date>");
+    if (from == std::string::npos || to == std::string::npos || to < from + 6) return nullptr;
+    text = text.substr(from + 6, to - from - 6);
+    const bool fourDigits = text.size() > 4 && text[4] == '-' &&
+                            std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    return fourDigits ? nullptr : plist_new_string(text.c_str());
+}
+
+// Makes a kept value writable as XML a strict reader accepts, nothing lost that can be kept: a
+// string it could not hold becomes data with the same bytes, a date it could not read becomes
+// its text; an entry under a key it could not hold cannot be written at all and is dropped (its
+// key added to `dropped`). Returns how many values changed type.
+int makeWritable(plist_t node, std::vector<std::string>& dropped) {
+    int converted = 0;
+    auto fix = [&](plist_t child, auto&& put) {
+        if (plist_get_node_type(child) == PLIST_DATE) {
+            if (plist_t text = dateAsTextIfNeeded(child)) {
+                put(text);
+                ++converted;
+            }
+        } else if (plist_get_node_type(child) == PLIST_STRING) {
+            uint64_t n = 0;
+            const char* text = plist_get_string_ptr(child, &n);
+            if (text && !keepsInXml(text)) {
+                put(plist_new_data(text, n));
+                ++converted;
+            }
+        } else {
+            converted += makeWritable(child, dropped);
+        }
+    };
+    if (plist_get_node_type(node) == PLIST_ARRAY) {
+        for (uint32_t i = 0, n = plist_array_get_size(node); i < n; ++i)
+            fix(plist_array_get_item(node, i), [&](plist_t v) { plist_array_set_item(node, v, i); });
+    } else if (plist_get_node_type(node) == PLIST_DICT) {
+        for (const std::string& key : keysOf(node)) {
+            if (!keepsInXml(key.c_str())) {
+                plist_dict_remove_item(node, key.c_str());
+                dropped.push_back(shown(key.c_str()));
+                continue;
+            }
+            fix(plist_dict_get_item(node, key.c_str()), [&](plist_t v) { plist_dict_set_item(node, key.c_str(), v); });
+        }
+    }
+    return converted;
 }
 
 }  // namespace
@@ -74,33 +189,6 @@ namespace {
 // Nodes: a few thousand values, far more than the game's own dozen keys.
 constexpr PlistLimits kLimits{KeyValueStore::kMaxFileBytes, KeyValueStore::kMaxDepth, 4096};
 
-// The whole file, or false with errno set. A missing file sets ENOENT.
-bool readWhole(const std::string& file, std::string& data, bool& tooLarge) {
-    tooLarge = false;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    data.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        if (n == 0) break;
-        if (data.size() + size_t(n) > KeyValueStore::kMaxFileBytes) {
-            tooLarge = true;
-            break;
-        }
-        data.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 void KeyValueStore::open(const std::string& file) {
@@ -112,20 +200,21 @@ void KeyValueStore::open(const std::string& file) {
     removeStaleTemporaries(file);
 
     std::string data;
-    bool tooLarge = false;
-    if (!readWhole(file, data, tooLarge)) {
+    FileProblem problem;
+    if (!readRegularFile(file, kMaxFileBytes, data, problem)) {
         // No file yet (or a folder on the way is a file: none can be there): the first flush
         // makes it, or says why it cannot.
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        // There is a file, but not one we can read (permissions, an I/O error): what it holds
-        // may be a child's whole progress, so it is never replaced by what we have in memory.
+        if (problem.kind == FileProblem::Missing) return;
+        if (problem.kind == FileProblem::TooLarge) {
+            setAside(file, ("larger than " + std::to_string(kMaxFileBytes) + " bytes").c_str());
+            return;
+        }
+        // There is something, but not a file we can read (permissions, an I/O error, a FIFO or
+        // a device): what it holds may be a child's whole progress, so it is never replaced by
+        // what we have in memory.
         unreadable_ = true;
-        log("store %s cannot be read (%s); playing on without it, and it is not written over", file.c_str(),
-            std::strerror(errno));
-        return;
-    }
-    if (tooLarge) {
-        setAside(file, ("larger than " + std::to_string(kMaxFileBytes) + " bytes").c_str());
+        report(file, "store %s cannot be read (%s); playing on without it, and it is not written over",
+               file.c_str(), problem.text().c_str());
         return;
     }
 
@@ -138,30 +227,37 @@ void KeyValueStore::open(const std::string& file) {
         setAside(file, why.c_str());
         return;
     }
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(root, &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t val = nullptr;
-        plist_dict_next_item(root, it, &key, &val);
-        if (!val) {
-            free(key);
-            break;
-        }
+    // Whatever was read is written back by the next flush, so it is made writable now.
+    std::vector<std::string> dropped;
+    const int converted = makeWritable(root, dropped);
+    for (const std::string& key : keysOf(root)) {
+        plist_t val = plist_dict_get_item(root, key.c_str());
         if (plist_get_node_type(val) == PLIST_BOOLEAN) {
             uint8_t b = 0;
             plist_get_bool_val(val, &b);
             values_[key] = b != 0;
         } else {
             if (!foreign_) foreign_ = std::make_unique<Foreign>();
-            plist_dict_set_item(foreign_->dict, key, plist_copy(val));
+            plist_dict_set_item(foreign_->dict, key.c_str(), plist_copy(val));
         }
-        free(key);
     }
-    free(it);
     plist_free(root);
     if (foreign_)
         log("store %s holds values that are not booleans; they are kept as they are", file.c_str());
+    if (converted)
+        log("store %s: %d value(s) cannot be written back as they are (text with bytes a property "
+            "list's text cannot hold, dates outside the years 1000-9999); they are kept as data or text",
+            file.c_str(), converted);
+    if (!dropped.empty()) {
+        std::string keys;
+        for (const std::string& k : dropped) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+        report(file, "store %s: values under keys a property list cannot hold are dropped: %s", file.c_str(),
+               keys.c_str());
+    }
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const {
+    return values_.count(key) || (foreign_ && plist_dict_get_item(foreign_->dict, key.c_str()));
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -171,6 +267,21 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) con
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     values_[key] = value;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    if (!foreign_ || values_.count(key)) return defaultValue;
+    plist_t v = plist_dict_get_item(foreign_->dict, key.c_str());
+    if (!v || plist_get_node_type(v) != PLIST_UINT) return defaultValue;
+    uint64_t n = 0;
+    plist_get_uint_val(v, &n);
+    return n > uint64_t(INT32_MAX) ? defaultValue : int(n);
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    values_.erase(key);
+    if (!foreign_) foreign_ = std::make_unique<Foreign>();
+    plist_dict_set_item(foreign_->dict, key.c_str(), plist_new_uint(uint64_t(std::max(value, 0))));
 }
 
 bool KeyValueStore::flush() {
@@ -204,45 +315,19 @@ bool KeyValueStore::flush() {
         return false;
     }
 
-    // Write a temporary beside the file, make it durable, then rename it over the old one: a
-    // crash at any point leaves either the old file or the new one, whole.
-    std::string tmp = file_ + ".tmp-" + std::to_string(::getpid());
-    const char* step = "open";
-    bool ok = false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        step = "write";
-        if (writeAll(fd, xml, len)) {
-            step = "sync";
-            if (::fsync(fd) == 0) ok = true;
-        }
-        if (::close(fd) != 0 && ok) {
-            step = "close";
-            ok = false;
-        }
-    }
-    int err = errno;
+    // A crash at any point leaves either the old file or the new one, whole.
+    FileProblem problem;
+    const bool ok = replaceFile(file_, xml, len, problem);
     plist_to_xml_free(xml);
-    if (ok && std::rename(tmp.c_str(), file_.c_str()) != 0) {
-        err = errno;
-        step = "rename";
-        ok = false;
-    }
     if (!ok) {
-        ::unlink(tmp.c_str());
         // Every flush fails the same way in an unwritable folder: say it once, until saving
         // works again.
-        if (!failureLogged_) log("store %s not saved (%s): %s", file_.c_str(), step, std::strerror(err));
+        if (!failureLogged_)
+            report(file_, "store %s not saved (%s): %s", file_.c_str(), problem.step, problem.text().c_str());
         failureLogged_ = true;
         return false;
     }
     failureLogged_ = false;
-    // The rename itself lives in the folder; sync it too so it survives a power cut.
-    int dfd = ::open(dirOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
     syncWritablePath();
     return true;
 }

@@ -2,7 +2,9 @@
 // Small persistent key-value store (booleans), a property-list file in the writable folder.
 // A flush replaces the file atomically; a damaged file is set aside, logged and reads as empty.
 // Only a missing file is a first launch: one that is there but cannot be read is never written
-// over (the game plays on from memory). Values that are not booleans are kept as they are.
+// over (the game plays on from memory); neither is anything that is not a regular file. Values
+// that are not booleans are kept as they are, as far as a well-formed property list can hold
+// them (text with bytes it cannot is kept as data).
 #include <map>
 #include <memory>
 #include <string>
@@ -21,8 +23,15 @@ public:
     void open(const std::string& file);
     const std::string& file() const { return file_; }
 
+    // The key holds a value of any type (a boolean, or one kept from the file).
+    bool hasKey(const std::string& key) const;
+    bool isBool(const std::string& key) const { return values_.count(key) != 0; }
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     void setBoolForKey(const std::string& key, bool value);
+    // Whole numbers from 0 (a negative one is kept as 0), beside the booleans: all() lists only
+    // the booleans, and a key holds one kind at a time.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
     // False when the file cannot be written (one log line until a flush succeeds again), or
     // must not be: it could not be read (said once, by open).
     bool flush();

@@ -34,6 +34,13 @@ std::string homeDir() {
     return {};
 }
 
+// $XDG_DATA_HOME, or "" where the base-directory rules say to ignore it: empty, or a relative
+// path (which would depend on the folder the game was started from).
+std::string xdgDataHome() {
+    std::string v = env("XDG_DATA_HOME");
+    return !v.empty() && v[0] == '/' ? v : std::string();
+}
+
 bool isDir(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -67,8 +74,10 @@ std::string withoutSlash(std::string p) {
 std::string resolveWritablePath(const std::string& dataDirFlag) {
     std::string dir = dataDirFlag;
     if (dir.empty()) dir = env("BRIMBEL_DATA_DIR");
-    // An empty XDG variable counts as unset.
-    if (dir.empty() && !env("XDG_DATA_HOME").empty()) dir = env("XDG_DATA_HOME") + "/brimbel";
+    if (dir.empty()) {
+        const std::string dataHome = xdgDataHome();
+        if (!dataHome.empty()) dir = dataHome + "/brimbel";
+    }
     if (dir.empty()) {
         std::string home = homeDir();
         dir = (home.empty() ? std::string(".") : home) + "/.local/share/brimbel";
@@ -147,8 +156,7 @@ std::vector<std::string> assetsSearchPath(const std::string& exe) {
         installed = std::filesystem::path(installed).lexically_normal().string();
     }
     add(installed);
-    // Empty XDG variables count as unset, as the XDG rules say.
-    std::string dataHome = env("XDG_DATA_HOME");
+    std::string dataHome = xdgDataHome();
     if (dataHome.empty() && !homeDir().empty()) dataHome = homeDir() + "/.local/share";
     if (!dataHome.empty()) add(withoutSlash(dataHome) + "/brimbel/assets");
     std::string dataDirs = env("XDG_DATA_DIRS");

@@ -36,7 +36,7 @@ Platform& Platform::instance() {
 
 bool Platform::openURL(const std::string& url) {
     if (!Platform::isWebAddress(url)) {
-        log("not opening \"%s\": only http and https addresses are opened", url.c_str());
+        report(url, "not opening \"%s\": only http and https addresses are opened", url.c_str());
         return false;
     }
     EventLog::instance().record("url", {{"url", url}});

@@ -2,13 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -34,6 +30,34 @@ bool pngHeader(const uint8_t* d, size_t n, PictureHeader& out, std::string* why)
     if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return fail(why, "a PNG with an impossible size");
     out = {"PNG", int(w), int(h)};
     return true;
+}
+
+// Every chunk must lie inside the data, up to IEND, before libpng sees any: its reader (through
+// SDL_image) takes a chunk's length as given and, past the end of the data, goes on "reading"
+// what is not there, so a 401-byte file claiming a 900 MB IDAT kept it busy for many seconds.
+bool pngChunksFit(const uint8_t* d, size_t n, std::string* why) {
+    size_t at = 8;
+    bool data = false;
+    while (at + 8 <= n) {
+        const uint32_t len = be32(d + at);
+        char type[5] = {};
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t c = d[at + 4 + size_t(i)];
+            type[i] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? char(c) : '?';
+        }
+        // A PNG's lengths stay below 2^31.
+        if (len > 0x7fffffffu) return fail(why, std::string("a PNG whose ") + type + " chunk has an impossible length");
+        if (uint64_t(len) + 12 > n - at)
+            return fail(why, std::string("a PNG cut short (its ") + type + " chunk claims " + std::to_string(len) +
+                                 " bytes; " + std::to_string(n - at - 8) + " are left in the file)");
+        if (std::memcmp(type, "IDAT", 4) == 0) data = true;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            if (!data) return fail(why, "a PNG without picture data");
+            return true;
+        }
+        at += size_t(len) + 12;
+    }
+    return fail(why, "a PNG cut short (it ends before its IEND chunk)");
 }
 
 // Segments up to the first start-of-frame, which holds the size.
@@ -86,6 +110,7 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
         fail(why, "the file is too large");
         return nullptr;
     }
+    if (std::strcmp(h.format, "PNG") == 0 && !pngChunksFit(data, size, why)) return nullptr;
     // The decoder for that format itself: IMG_Load*_RW's detection would try every format it
     // knows on data its own check does not take (a damaged JPEG could be read as an SVG of any
     // size).
@@ -110,38 +135,22 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
 }
 
 SDL_Surface* loadPicture(const std::string& path, std::string* why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(why, std::string("cannot open it: ") + std::strerror(errno));
+    std::string data;
+    FileProblem problem;
+    if (!readRegularFile(path, kMaxPictureFileBytes, data, problem)) {
+        switch (problem.kind) {
+            case FileProblem::NotRegular:
+                fail(why, "not a regular file");
+                break;
+            case FileProblem::TooLarge:
+                fail(why, "the file is larger than a picture may be");
+                break;
+            default:
+                fail(why, "cannot read it: " + problem.text());
+        }
         return nullptr;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        fail(why, "not a file");
-        return nullptr;
-    }
-    if (size_t(st.st_size) > kMaxPictureFileBytes) {
-        ::close(fd);
-        fail(why, "the file is larger than a picture may be");
-        return nullptr;
-    }
-    std::vector<uint8_t> data(size_t(st.st_size));
-    size_t got = 0;
-    int err = 0;
-    while (got < data.size()) {
-        ssize_t r = ::read(fd, data.data() + got, data.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) err = errno;
-        if (r <= 0) break;
-        got += size_t(r);
-    }
-    ::close(fd);
-    if (got != data.size()) {
-        fail(why, err ? std::string("cannot read it: ") + std::strerror(err) : "it ended early");
-        return nullptr;
-    }
-    return decodePicture(data.data(), data.size(), why);
+    return decodePicture(reinterpret_cast<const uint8_t*>(data.data()), data.size(), why);
 }
 
 }  // namespace engine

@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/SdlRenderTarget.h"
@@ -33,12 +37,19 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
 }
 
 bool readPngSize(const std::string& path, int& width, int& height) {
-    // Through SDL's file layer, which also reads an Android app's packed assets.
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (!f) return false;
+    // Checked as every picture read is: a FIFO in its place must not block the game thread.
+    FileProblem problem;
+    const int fd = openRegularFile(path, problem);
+    if (fd < 0) return false;
     uint8_t h[24];
-    const size_t got = SDL_RWread(f, h, 1, sizeof h);
-    SDL_RWclose(f);
+    size_t got = 0;
+    while (got < sizeof h) {
+        const ssize_t r = ::read(fd, h + got, sizeof h - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    ::close(fd);
     PictureHeader header;
     if (!readPictureHeader(h, got, header, nullptr) || std::strcmp(header.format, "PNG") != 0) return false;
     // A size past the decoder's limits is refused by the decode itself, with its reason.

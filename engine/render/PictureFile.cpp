@@ -75,11 +75,11 @@ Texture* loadPictureFile(const std::string& path) {
     SDL_Surface* surface = takeAhead(path, why);
     if (!surface && why.empty()) surface = loadPicture(path, &why);
     if (!surface) {
-        log("cannot load picture file \"%s\": %s", path.c_str(), why.c_str());
+        report(path, "cannot load picture file \"%s\": %s", path.c_str(), why.c_str());
         return nullptr;
     }
     Texture* texture = Texture::createFromSurface(surface, path);
-    if (!texture) log("cannot load picture file \"%s\": %s", path.c_str(), SDL_GetError());
+    if (!texture) report(path, "cannot load picture file \"%s\": %s", path.c_str(), SDL_GetError());
     return texture;
 }
 

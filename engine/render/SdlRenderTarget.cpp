@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -55,6 +52,38 @@ std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& p
     return job;
 }
 
+namespace {
+
+// An SDL stream that appends to a byte string: the PNG is encoded in memory, so that what reaches
+// the disk goes through one checked write (SDL_image does not look at what its writes return).
+struct MemoryOut {
+    static SDL_RWops* open(std::string& bytes) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &bytes;
+        rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(out(c).size()); };
+        rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+            // Only asked where the end is; nothing is written but at the end.
+            return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? Sint64(out(c).size()) + (whence == RW_SEEK_END ? offset : 0)
+                                                                  : offset;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+            out(c).append(static_cast<const char*>(p), size * n);
+            return n;
+        };
+        rw->close = [](SDL_RWops* c) -> int {
+            SDL_FreeRW(c);
+            return 0;
+        };
+        return rw;
+    }
+    static std::string& out(SDL_RWops* c) { return *static_cast<std::string*>(c->hidden.unknown.data1); }
+};
+
+}  // namespace
+
 bool writeRgbaPngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& failure) {
     auto fail = [&](const std::string& why) {
         failure = "cannot save " + path + ": " + why;
@@ -64,26 +93,22 @@ bool writeRgbaPngFile(const std::string& path, const uint8_t* rgba, int width, i
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return fail(SDL_GetError());
-    std::string tmp = path + ".tmp-" + std::to_string(getpid());
-    int rc = IMG_SavePNG(s, tmp.c_str());
+    std::string png;
+    SDL_RWops* out = MemoryOut::open(png);
+    const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        const std::string why = IMG_GetError();
-        std::remove(tmp.c_str());
-        return fail(why);
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(tmp.c_str());
-        return fail(why);
-    }
+    if (rc != 0) return fail(IMG_GetError());
+    // Written whole beside the old file and synced before it replaces it: a full disk keeps
+    // the old photo, and leaves no half-written one.
+    FileProblem problem;
+    if (!replaceFile(path, png.data(), png.size(), problem)) return fail(std::string(problem.step) + ": " + problem.text());
     return true;
 }
 
 bool writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
     std::string failure;
     if (writeRgbaPngFile(path, rgba, width, height, failure)) return true;
-    log("%s", failure.c_str());
+    report(path, "%s", failure.c_str());
     return false;
 }
 

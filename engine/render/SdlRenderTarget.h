@@ -38,8 +38,9 @@ class SdlRenderTarget : public RenderTarget {
     std::vector<uint8_t> pixels_;
 };
 
-// Writes RGBA bytes (rows top to bottom) as PNG with alpha, through a temporary file renamed
-// into place so a reader never sees half a picture. False and one log line on failure.
+// Writes RGBA bytes (rows top to bottom) as PNG with alpha, encoded in memory and then written
+// whole (replaceFile, Files.h): a reader never sees half a picture, and a write that fails (a
+// full disk) keeps the old file. False and one log line on failure.
 bool writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height);
 // The same without logging, safe on any thread: on failure `failure` is the line to log.
 bool writeRgbaPngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& failure);

@@ -87,8 +87,8 @@ void Texture::adopt(SDL_Surface* s, const std::string& error) const {
         s = nullptr;
     }
     if (!s) {
-        log("cannot load picture \"%s\" (%s): %s", name_.c_str(), path_.c_str(),
-            error.empty() ? "its size is not the one its header gives" : error.c_str());
+        report(path_, "cannot load picture \"%s\" (%s): %s", name_.c_str(), path_.c_str(),
+               error.empty() ? "its size is not the one its header gives" : error.c_str());
         s = checker(width_, height_);
         placeholder_ = true;
         const_cast<Texture*>(this)->path_.clear();

@@ -49,7 +49,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     if (auto it = cache_.find(fileName); it != cache_.end()) return it->second;
     Texture* tex = nullptr;
     if (!safeName(fileName)) {
-        log("cannot load picture \"%s\": not a file name in the assets folder", fileName.c_str());
+        report(fileName, "cannot load picture \"%s\": not a file name in the assets folder", fileName.c_str());
     } else {
         std::shared_ptr<PictureJob> job;
         if (auto a = ahead_.find(fileName); a != ahead_.end()) {
@@ -88,7 +88,7 @@ Texture* TextureCache::decodeHere(const std::string& fileName) {
     SDL_Surface* s = decodePictureFile(path, error);
     Texture* tex = s ? Texture::createFromFile(s, fileName, path) : nullptr;
     if (s && !tex) error = SDL_GetError();
-    if (!tex) log("cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), error.c_str());
+    if (!tex) report(path, "cannot load picture \"%s\" (%s): %s", fileName.c_str(), path.c_str(), error.c_str());
     return tex;
 }
 

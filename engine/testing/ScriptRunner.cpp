@@ -1,12 +1,11 @@
 #include "engine/testing/ScriptRunner.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/Numbers.h"
+#include "engine/platform/Files.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
 
@@ -116,19 +115,13 @@ bool parse(std::string text, int line, Command& c, bool& has, std::string& why) 
     return true;
 }
 
-bool writeJson(const std::string& path, const nlohmann::json& j) {
-    // Written beside the target and renamed, so a reader never sees half a dump.
-    std::string tmp = path + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << j.dump(2) << '\n';
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
-    return !ec;
+// Written whole beside the target and renamed, so a reader never sees half a dump, and one that
+// cannot be written leaves nothing behind. Empty, or why not.
+std::string writeJson(const std::string& path, const nlohmann::json& j) {
+    const std::string text = j.dump(2) + "\n";
+    FileProblem problem;
+    if (replaceFile(path, text.data(), text.size(), problem)) return {};
+    return std::string(problem.step) + ": " + problem.text();
 }
 
 ScriptResult parseAll(std::istream& in, std::vector<Command>& cmds) {
@@ -187,7 +180,8 @@ ScriptResult runScript(Harness& h, std::istream& in) {
                 h.foreground();
                 break;
             case Op::Dump:
-                if (!writeJson(c.file, h.dump())) return {1, c.line, "cannot write the dump " + c.file};
+                if (std::string why = writeJson(c.file, h.dump()); !why.empty())
+                    return {1, c.line, "cannot write the dump " + c.file + " (" + why + ")"};
                 break;
             case Op::Shot:
                 if (!h.shot(c.file)) return {1, c.line, "cannot write the screenshot " + c.file};

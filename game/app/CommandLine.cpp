@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "common/ParentSettings.h"
 #include "common/Settings.h"
 
 namespace {
@@ -31,6 +32,11 @@ void addPlayModes(CLI::App& app, CommandLine& opts) {
                    "With --autoplay: a numbered picture of the screen after every step and one contact "
                    "sheet per level, in DIR")
         ->type_name("DIR");
+    app.add_option("--finger", opts.finger,
+                   "With --autoplay: exact, or shaky (a small child's hand, from --seed): every level played "
+                   "afresh, one line each with whether it was finished and how long it took")
+        ->type_name("exact|shaky")
+        ->check(CLI::IsMember({"exact", "shaky"}));
 }
 
 // The play modes bring their own input: headless needs no script with them.
@@ -39,6 +45,7 @@ void checkPlayModes(const CommandLine& opts) {
     if (!opts.autoplay.empty() && opts.monkey) throw CLI::ValidationError("--autoplay", "cannot go with --monkey");
     if (playMode && !opts.script.empty()) throw CLI::ValidationError("--script", "cannot go with --autoplay or --monkey");
     if (!opts.shots.empty() && opts.autoplay.empty()) throw CLI::ValidationError("--shots", "needs --autoplay");
+    if (opts.finger != "exact" && opts.autoplay.empty()) throw CLI::ValidationError("--finger", "needs --autoplay");
 }
 
 }  // namespace
@@ -95,6 +102,21 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
                        Settings::kStoreUrlVariable + ")")
         ->type_name("URL")
         ->check(webAddress);
+    auto onOff = CLI::Validator(
+        [](std::string& s) { return ParentSettings::parseSwitch(s) ? std::string() : "expected on or off"; }, "");
+    std::string gate, easy;
+    CLI::Option* gateOpt =
+        app.add_option("--parental-gate", gate,
+                       std::string("The grown-up's question before every link out of the game, on by default (or $") +
+                           ParentSettings::kGateVariable + ")")
+            ->type_name("on|off")
+            ->check(onOff);
+    CLI::Option* easyOpt =
+        app.add_option("--easy-touch", easy,
+                       std::string("Generous drops, tap-tap for tools, fewer stirs, sooner hints; off by default (or $") +
+                           ParentSettings::kEasyTouchVariable + ")")
+            ->type_name("on|off")
+            ->check(onOff);
     addPlayModes(app, opts);
 
     try {
@@ -113,6 +135,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
     }
     if (!size.empty()) parseSize(size, opts.size);
     if (seedOpt->count()) opts.seed = seed;
+    if (gateOpt->count()) opts.parentalGate = ParentSettings::parseSwitch(gate);
+    if (easyOpt->count()) opts.easyTouch = ParentSettings::parseSwitch(easy);
     out = std::move(opts);
     return std::nullopt;
 }

@@ -20,10 +20,14 @@ struct CommandLine {
     std::string rateUrl;   // "" = from the environment or the default
     std::string storeUrl;
     std::string argv0;
+    // For this run only, over the stored choice and the environment ("" = not said).
+    std::optional<bool> parentalGate;
+    std::optional<bool> easyTouch;
     // Play modes that drive the game by themselves (game/autoplay): added by addPlayModes().
     std::string autoplay;        // "" off, else a level 1-7 or "all"
     std::optional<long> monkey;  // number of random events
     std::string shots;           // "" none, else the folder of the autoplay's storyboard
+    std::string finger = "exact";  // the autoplay's hand: "exact", or "shaky" as a small child's
 
     // nullopt: go on and run; a value: exit with it (help, version or an error was printed).
     static std::optional<int> parse(int argc, const char* const* argv, CommandLine& out, std::ostream& stdOut,

@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "common/GameState.h"
 #include "app/NativeEntry.h"
+#include "common/ParentSettings.h"
 #include "common/Settings.h"
 #include "autoplay/PlayModes.h"
 #include "engine/audio/AudioEngine.h"
@@ -104,6 +105,9 @@ void Driver::applySettings() {
     s.loadFromEnvironment();
     if (!opts_.rateUrl.empty()) s.setRateUrl(opts_.rateUrl);
     if (!opts_.storeUrl.empty()) s.setStoreUrl(opts_.storeUrl);
+    ParentSettings& parents = ParentSettings::instance();
+    if (opts_.parentalGate) parents.overrideGate(*opts_.parentalGate);
+    if (opts_.easyTouch) parents.overrideEasyTouch(*opts_.easyTouch);
 }
 
 int Driver::runHeadless() {
@@ -136,7 +140,7 @@ int Driver::runHeadless() {
 
     std::istringstream in(script);
     const engine::ScriptResult result = engine::runScript(harness, in);
-    if (result.exitCode == kBadScript) {
+    if (result.exitCode != 0 && !result.message.empty()) {
         const char* where = opts_.script == "-" ? "standard input" : opts_.script.c_str();
         if (result.message.find("line " + std::to_string(result.badLine)) != std::string::npos) {
             std::fprintf(stderr, "brimbel: %s: %s\n", where, result.message.c_str());

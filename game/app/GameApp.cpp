@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/GameState.h"
+#include "common/ParentSettings.h"
 #include "common/Plinket.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -112,11 +113,16 @@ void GameApp::prepareStoredKeys() {
     // first save that fails, and the game plays on.
     auto flush = [&] { store.flush(); };
 
-    // A missing key (fresh install, or a damaged store that was set aside) reads as false.
-    if (!store.getBoolForKey(kKeyIsFirst, false)) {
+    // A missing key (fresh install, or a damaged store that was set aside) reads as false. One
+    // that holds something else than a boolean (a store edited by hand) was still written by a
+    // game that ran: it is kept, and so is every level key that is there.
+    const bool firstLaunch =
+        !store.hasKey(kKeyIsFirst) || (store.isBool(kKeyIsFirst) && !store.getBoolForKey(kKeyIsFirst, false));
+    if (firstLaunch) {
         store.setBoolForKey(kKeyIsFirst, true);
         flush();
         for (int n = 1; n <= 7; ++n) {
+            if (store.hasKey(levelKey(n))) continue;
             store.setBoolForKey(levelKey(n), false);
             flush();
         }
@@ -124,6 +130,7 @@ void GameApp::prepareStoredKeys() {
     for (int n = 1; n <= 4; ++n) store.setBoolForKey(levelKey(n), true);
     // Kept on disk too, so the file says what the game plays with.
     flush();
+    ParentSettings::instance().load();
 }
 
 void GameApp::checkDevice() {

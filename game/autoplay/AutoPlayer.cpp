@@ -23,6 +23,14 @@ constexpr int kSettleFrames = 6;   // a button's box unchanged this long has fin
 constexpr int kWiggleMoves = 100;  // moves made on a target after arriving
 constexpr int kMaxHops = 3;        // arrows followed in one drag
 constexpr int kMaxTries = 30;      // the same hint followed this often with no change: stuck
+// The shaky finger: how far each point wanders, how far off centre a tap lands, how short a
+// release falls, and how often those happen.
+constexpr float kShake = 20;
+constexpr float kTapOff = 18;
+constexpr float kShortBy = 70;
+constexpr double kShortRelease = 0.2;
+constexpr double kLiftMidStir = 1.0 / 150;
+constexpr int kLongestPause = 45;
 
 float dist(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -89,6 +97,20 @@ AutoPlayer::AutoPlayer(std::vector<int> levels) : levels_(std::move(levels)) {
     }
 }
 
+void AutoPlayer::setShaky(uint64_t seed) {
+    shaky_ = true;
+    shake_.seed(seed);
+    finger_.setShake([this] { return Vec2{spread(kShake), spread(kShake)}; });
+}
+
+bool AutoPlayer::chance(double p) {
+    return shaky_ && std::uniform_real_distribution<double>(0.0, 1.0)(shake_) < p;
+}
+
+float AutoPlayer::spread(float amount) {
+    return std::uniform_real_distribution<float>(-amount, amount)(shake_);
+}
+
 void AutoPlayer::tick() {
     if (finished_) return;
     engine::Director& d = engine::Director::instance();
@@ -119,6 +141,17 @@ void AutoPlayer::tick() {
 }
 
 bool AutoPlayer::act() {
+    // The grown-ups' question covers everything: a child can only close it.
+    for (Node* card : SceneProbe::byPicture("ParentGate_Card.png")) {
+        if (!SceneProbe::isShown(card)) continue;
+        engine::Button* close = nullptr;
+        for (Node* n : SceneProbe::byPicture("Close.png"))
+            if (n->getParent() == card->getParent()) close = dynamic_cast<engine::Button*>(n);
+        if (!close || !settled(close)) return false;
+        begin("close the grown-ups' question");
+        tapAt(SceneProbe::centre(close), 30);
+        return true;
+    }
     // The level-complete panel ends a level; popups and an open menu come before the scene.
     if (engine::Button* next = shownButton("LevelCompleteNextBtn.png")) return onLevelComplete(next);
     for (Node* n : SceneProbe::byPicture("Decorate_PopupYesBtn.png")) {
@@ -347,6 +380,8 @@ bool AutoPlayer::followHint() {
 }
 
 void AutoPlayer::startDrag(Vec2 from, Vec2 to) {
+    // A small child lets go a little before getting there, now and then.
+    if (chance(kShortRelease) && dist(from, to) > 2 * kShortBy) to = to + (from - to) * (kShortBy / dist(from, to));
     finger_.down(from);
     finger_.rest(2);
     const int frames = std::clamp(int(dist(from, to) / 15), 20, 45);
@@ -366,7 +401,7 @@ void AutoPlayer::holdTick() {
         engine::log("autoplay: lift at (%.0f, %.0f) after %d moves on the target", finger_.position().x,
                     finger_.position().y, wiggles_);
         finger_.up();
-        finger_.rest(10);
+        finger_.rest(10 + (shaky_ ? std::uniform_int_distribution<int>(0, kLongestPause)(shake_) : 0));
         holding_ = false;
         lastAct_ = d.getTotalTime();
     };
@@ -393,6 +428,11 @@ void AutoPlayer::holdTick() {
         release();
         return;
     }
+    // A small child lifts the finger in the middle of stirring, now and then.
+    if (wiggles_ > 0 && chance(kLiftMidStir)) {
+        release();
+        return;
+    }
     // Small circles on the spot; when the same hint comes back, a child's finger wanders wider.
     ++wiggles_;
     const float radius = tries_ <= 1 ? 8.0f : std::min(100.0f, 25.0f * float(tries_ - 1));
@@ -402,6 +442,10 @@ void AutoPlayer::holdTick() {
 }
 
 void AutoPlayer::tapAt(Vec2 p, int restFrames) {
+    if (shaky_) {
+        p = p + Vec2{spread(kTapOff), spread(kTapOff)};
+        restFrames += std::uniform_int_distribution<int>(0, kLongestPause)(shake_);
+    }
     engine::log("autoplay: %s tap at (%.0f, %.0f)", scene_.c_str(), p.x, p.y);
     finger_.tap(p);
     finger_.rest(restFrames);

@@ -6,6 +6,7 @@
 // the Director's input queue, so it runs the same headless and in a window.
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class AutoPlayer {
         double seconds;  // game time from the previous level's end (or the start) to its panel
     };
     const std::vector<LevelTime>& times() const { return times_; }
+    // Plays like a small child from here on: every touch point jittered by about 20 units, taps
+    // off centre, now and then a release short of the target or a finger lifted mid-stir, and
+    // pauses between tries. Its own generator, from `seed`, so the game's draws stay the game's.
+    void setShaky(uint64_t seed);
+    bool shaky() const { return shaky_; }
+
     // Game time without anything to do (no hint, no button) after which a step counts as stuck.
     void setStuckAfter(double seconds) { stuckAfter_ = seconds; }
     // Ends the run as stuck (the caller's time limit ran out).
@@ -76,6 +83,12 @@ class AutoPlayer {
     // The player is about to do `what`: if that is not what it did last, the last thing was taken.
     void begin(const std::string& what);
     void reportPendingStep();
+
+    bool chance(double p);
+    float spread(float amount);
+
+    bool shaky_ = false;
+    std::mt19937_64 shake_;
 
     std::vector<int> levels_;
     size_t idx_ = 0;

@@ -36,8 +36,9 @@ void Finger::tap(Vec2 p) {
 
 void Finger::tick() {
     if (plan_.empty()) return;
-    const Step s = plan_.front();
+    Step s = plan_.front();
     plan_.pop_front();
+    if (shake_ && s.kind != Kind::Rest) s.p = s.p + shake_();
     EventDispatcher& d = engine::Director::instance().getEventDispatcher();
     switch (s.kind) {
         case Kind::Down:

@@ -3,6 +3,7 @@
 // the same gestures drive a headless run and a window at real speed. Call tick() once a frame
 // (after the frame); what it queues is delivered at the start of the next one.
 #include <deque>
+#include <functional>
 
 #include "engine/core/Geometry.h"
 
@@ -22,6 +23,8 @@ class Finger {
     engine::Vec2 position() const { return at_; }
     // Drops what is still planned; a finger still down is lifted where it is.
     void abandon();
+    // An unsteady hand: every touch point it plays is moved by what `offset` returns.
+    void setShake(std::function<engine::Vec2()> offset) { shake_ = std::move(offset); }
 
   private:
     enum class Kind { Down, Move, Up, Rest };
@@ -33,4 +36,5 @@ class Finger {
     engine::Vec2 planned_;  // where the plan leaves the finger
     engine::Vec2 at_;       // where the last queued event put it
     bool down_ = false;
+    std::function<engine::Vec2()> shake_;
 };

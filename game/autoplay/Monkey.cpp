@@ -6,6 +6,7 @@
 
 #include "autoplay/FrameWatch.h"
 #include "autoplay/SceneProbe.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
@@ -164,8 +165,27 @@ class Visits {
 
 }  // namespace
 
+void Monkey::countLinks(Result& r) {
+    const engine::EventLog& log = engine::EventLog::instance();
+    const size_t total = log.dropped() + log.events().size();
+    // A restart clears the log: start again from what it holds.
+    if (total < logSeen_) logSeen_ = log.dropped();
+    const size_t fresh = std::min(total - logSeen_, log.events().size());
+    for (size_t i = log.events().size() - fresh; i < log.events().size(); ++i) {
+        const engine::RecordedEvent& e = log.events()[i];
+        if (e.type == "url" || (e.type == "ad" && e.fields.value("call", "") == "showMoreApps")) ++r.linksOpened;
+        if (e.type == "effect" && e.fields.value("file", "") == "Ask a grown-up.mp3") ++r.questionsAsked;
+        if (e.type == "log" && e.fields.value("line", "") == "parents' corner: open") ++r.cornersOpened;
+    }
+    logSeen_ = total;
+}
+
 Monkey::Result Monkey::run(long events, long first) {
     Result r;
+    {
+        const engine::EventLog& log = engine::EventLog::instance();
+        logSeen_ = log.dropped() + log.events().size();
+    }
     Visits visits;
     watch_->install();
     // The touch-off clock counts only frames this run watches: between runs another player may
@@ -176,6 +196,7 @@ Monkey::Result Monkey::run(long events, long first) {
         gEvent = e;
         const Kind k = pick();
         play(k);
+        countLinks(r);
         visits.see(SceneProbe::sceneName());
         r.eventsDone = e - first + 1;
         if (watch_->broken()) {
@@ -186,12 +207,14 @@ Monkey::Result Monkey::run(long events, long first) {
                           engine::Director::instance().getTotalTime());
             r.report = buf + watch_->what();
             r.exitCode = kBroke;
+            countLinks(r);
             r.visits = visits.list();
             return r;
         }
         if (engine::Director::instance().isEnding()) {
             // Something asked the game to quit: start again from the title, as a parent would.
             ++r.restarts;
+            countLinks(r);
             restart_();
             watch_->install();
             watch_->restart();
@@ -205,6 +228,9 @@ Monkey::Result Monkey::run(long events, long first) {
                   r.eventsDone, static_cast<unsigned long long>(seed_), r.restarts,
                   engine::Director::instance().getTotalTime());
     r.report = buf + visits.line();
+    std::snprintf(buf, sizeof buf, "; links opened: %ld, parents' corner opened: %ld (grown-ups' question asked %ld times)",
+                  r.linksOpened, r.cornersOpened, r.questionsAsked);
+    r.report += buf;
     r.visits = visits.list();
     return r;
 }

@@ -25,6 +25,11 @@ class Monkey {
         long eventsDone = 0;
         std::string report;  // one line either way
         long restarts = 0;   // quits taken as "start again from the title"
+        // Ways out of the game taken (store pages opened, the more-games call) and grown-ups'
+        // questions asked on the way.
+        long linksOpened = 0;
+        long questionsAsked = 0;
+        long cornersOpened = 0;  // the parents' corner, which is behind the question too
         // How often each scene came on screen, in the order they were first seen.
         std::vector<std::pair<std::string, long>> visits;
     };
@@ -44,6 +49,8 @@ class Monkey {
   private:
     enum class Kind { Tap, Drag, LongPress, Back, Background, Idle };
     Kind pick();
+    // Reads what the event log recorded since the last look.
+    void countLinks(Result& r);
     engine::Vec2 point(bool nearThings);
     void play(Kind k);
     static const char* name(Kind k);
@@ -53,4 +60,5 @@ class Monkey {
     std::function<engine::Harness&()> harness_;
     std::function<void()> restart_;
     std::unique_ptr<class FrameWatch> watch_;
+    size_t logSeen_ = 0;  // records of the event log looked at, those trimmed off included
 };

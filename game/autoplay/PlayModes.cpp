@@ -1,5 +1,7 @@
 #include "autoplay/PlayModes.h"
 
+#include "common/ParentSettings.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -119,6 +121,40 @@ std::unique_ptr<Storyboard> storyboardFor(const CommandLine& opts, bool& failed)
     return board;
 }
 
+// The shaky finger plays each level on a fresh game and says, per level, whether a small
+// child's hand got through it and in how much game time.
+int runShakyFinger(const CommandLine& opts, const std::vector<int>& levels) {
+    const engine::Harness::Options ho = harnessOptions(opts);
+    int finished = 0;
+    for (int level : levels) {
+        HeadlessGame game(ho);
+        AutoPlayer player({level});
+        player.setShaky(ho.seed * 7919 + uint64_t(level));
+        game.setAfterFrame([&player] { player.tick(); });
+        while (!player.finished()) {
+            if (game.harness().time() > PlayModes::kLevelTimeLimit) {
+                player.giveUp("the level took more than " + std::to_string(int(PlayModes::kLevelTimeLimit)) +
+                              " s of game time");
+                break;
+            }
+            game.harness().step();
+        }
+        const bool done = player.exitCode() == AutoPlayer::kDone && !player.times().empty();
+        finished += done;
+        if (done) {
+            std::printf("finger: level %d (%s): finished in %.1f s of game time\n", level, kDishes[level - 1],
+                        player.times().back().seconds);
+        } else {
+            std::printf("finger: level %d (%s): not finished after %.1f s of game time (%s)\n", level,
+                        kDishes[level - 1], game.harness().time(), player.report().c_str());
+        }
+    }
+    std::printf("finger: shaky, seed %llu, easy touch %s: %d/%zu levels finished\n",
+                static_cast<unsigned long long>(ho.seed), ParentSettings::instance().easyTouch() ? "on" : "off",
+                finished, levels.size());
+    return finished == int(levels.size()) ? AutoPlayer::kDone : AutoPlayer::kStuck;
+}
+
 int runAutoplay(const CommandLine& opts) {
     std::string error;
     std::vector<int> levels = AutoPlayer::levelsFor(opts.autoplay, &error);
@@ -126,6 +162,7 @@ int runAutoplay(const CommandLine& opts) {
         std::fprintf(stderr, "brimbel: --autoplay: %s\n", error.c_str());
         return PlayModes::kBadArgument;
     }
+    if (opts.finger == "shaky") return runShakyFinger(opts, levels);
     bool badFolder = false;
     std::unique_ptr<Storyboard> board = storyboardFor(opts, badFolder);
     if (badFolder) return PlayModes::kBadArgument;
@@ -186,6 +223,7 @@ PlayModes::PlayModes(const CommandLine& opts, GameApp& app) {
         return;
     }
     player_ = std::make_unique<AutoPlayer>(std::move(levels));
+    if (opts.finger == "shaky") player_->setShaky(opts.seed.value_or(1));
     if (board_) tellStoryboard(*player_, *board_);
     app.setLaunchAfterFrameWork([this] {
         if (!player_->finished()) {

@@ -1,5 +1,7 @@
 #include "common/GameState.h"
 
+#include "common/ParentSettings.h"
+
 int whichLevel = 7;
 bool isIphone5 = false;
 int sound = 0;
@@ -59,6 +61,7 @@ void resetGameState() {
     PopupType = 0;
     isVideoWatch.store(false);
     forEachOverlayPointer([](auto*& p) { p = nullptr; });
+    ParentSettings::instance().reset();
 }
 
 void forgetOverlay(const void* overlay) {

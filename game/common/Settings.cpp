@@ -15,7 +15,7 @@ bool Settings::isWebAddress(const std::string& url) { return engine::Platform::i
 
 static bool assignUrl(std::string& slot, const std::string& url, const char* what) {
     if (!Settings::isWebAddress(url)) {
-        engine::log("Ignoring %s \"%s\": not an http or https address", what, url.c_str());
+        engine::report(url, "Ignoring %s \"%s\": not an http or https address", what, url.c_str());
         return false;
     }
     slot = url;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "engine/actions/Action.h"
@@ -393,7 +392,7 @@ void DecorationView::capture_photo() {
         plate->setVisible(true);
         photoWrite_ = target->savePngBehind(path);  // logs its own line when it cannot start
     } else {
-        engine::log("photo not taken: no renderer for %s", path.c_str());
+        engine::report(path, "photo not taken: no renderer for %s", path.c_str());
     }
     dishLayer->setVisible(false);
 
@@ -427,10 +426,9 @@ void DecorationView::photoWritten() {
         // The last popup shows it: decoded on the workers meanwhile.
         engine::preloadPictureFile(path);
     } else {
-        if (job) engine::log("%s", job->error().c_str());
-        // An older photo left in the folder belongs to another dish; never show it for this one.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        // The older photo stays in the folder, whole, as the store keeps its old file when it
+        // cannot be saved; the last popup shows no photo for this dish rather than that one.
+        if (job) engine::report(path, "%s", job->error().c_str());
     }
     // Where the data folder is mirrored (a browser's storage), the photo or its removal goes too.
     engine::syncWritablePath();

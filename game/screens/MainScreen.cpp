@@ -18,6 +18,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "screens/Level_Screen.h"
+#include "screens/ParentalGate.h"
+#include "screens/ParentsCorner.h"
 #include "screens/ScreenLayer.h"
 
 using namespace engine;
@@ -84,6 +86,7 @@ bool MainScreen::init() {
     playBurst->stopSystem();
 
     buildExitLayer();
+    cornerButton = createSprite(this, "ParentsCorner_Button.png", {44, 724}, 1, 1, 40);
     applySoundSetting();
 
     Plinket::hideRectangleBanner();
@@ -200,10 +203,12 @@ void MainScreen::onEnter() {
 
 void MainScreen::installListeners() {
     installSceneInput(this, {.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                             .moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); },
                              .ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); },
                              .keyReleased = [](KeyCode key) {
                                  if (key == KeyCode::Back) Director::instance().end();
-                             }});
+                             },
+                             .cancelled = [this](Touch*, Event*) { releaseCornerButton(); }});
 }
 
 bool MainScreen::onTouchBegan(Touch* touch, Event*) {
@@ -213,7 +218,9 @@ bool MainScreen::onTouchBegan(Touch* touch, Event*) {
     // The background's running action is a 1 s lock shared by the more-games and rate buttons.
     const bool linksLocked = background->getNumberOfRunningActions() > 0;
 
-    if (playButton->getBoundingBox().containsPoint(p) && playButton->getOpacity() == 255) {
+    if (cornerButton->getBoundingBox().containsPoint(p)) {
+        holdCornerButton();
+    } else if (playButton->getBoundingBox().containsPoint(p) && playButton->getOpacity() == 255) {
         playButton->setOpacity(254);
         playButton->runAction(Sequence::create(
             {EaseBackInOut::create(ScaleTo::create(0.3f, 1.15f)), ScaleTo::create(0.3f, 1.0f)}));
@@ -229,17 +236,44 @@ bool MainScreen::onTouchBegan(Touch* touch, Event*) {
     } else if (moreButton->getBoundingBox().containsPoint(p) && !linksLocked) {
         background->runAction(DelayTime::create(1.0f));
         Tap_Sound();
-        Plinket::showMoreApps();
+        ParentalGate::ask([] { Plinket::showMoreApps(); });
     } else if (rateButton->getBoundingBox().containsPoint(p) && !linksLocked) {
         background->runAction(DelayTime::create(1.0f));
         Tap_Sound();
         rateButton->runAction(pressPulse(0.85f));
-        Settings::instance().openRatePage();
+        ParentalGate::ask([] { Settings::instance().openRatePage(); });
     }
     return true;
 }
 
+void MainScreen::holdCornerButton() {
+    holdingCorner_ = true;
+    // The padlock swells while held, so a grown-up sees the hold is being counted.
+    cornerButton->stopAllActions();
+    cornerButton->runAction(ScaleTo::create(ParentsCorner::kHoldSeconds, 1.4f));
+    scheduleOnce(
+        [this](float) {
+            releaseCornerButton();
+            ParentalGate::ask([] { ParentsCorner::open(); });
+        },
+        ParentsCorner::kHoldSeconds, "ParentsHold");
+}
+
+void MainScreen::releaseCornerButton() {
+    if (!holdingCorner_) return;
+    holdingCorner_ = false;
+    unschedule("ParentsHold");
+    cornerButton->stopAllActions();
+    cornerButton->setScale(1.0f);
+}
+
+void MainScreen::onTouchMoved(Touch* touch, Event*) {
+    if (holdingCorner_ && !cornerButton->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation())))
+        releaseCornerButton();
+}
+
 void MainScreen::onTouchEnded(Touch* touch, Event*) {
+    releaseCornerButton();
     const Vec2 p = touch->getLocation();
     log("Vec2(POSX*%2.0f, POSY*%2.0f);", p.x, p.y);
 }
@@ -262,7 +296,7 @@ void MainScreen::OnButtonClick(Button* sender) {
             break;
         case 2:
             Tap_Sound();
-            Plinket::showMoreApps();
+            ParentalGate::ask([] { Plinket::showMoreApps(); });
             break;
         case 3:
             Tap_Sound();

@@ -38,6 +38,8 @@ class MainScreen : public engine::Layer {
     engine::Sprite* moreButton = nullptr;
     engine::Sprite* rateButton = nullptr;
     engine::ParticleSystem* playBurst = nullptr;
+    // The parents' corner's way in: top left, out of the play, answering only a 2 s hold.
+    engine::Sprite* cornerButton = nullptr;
 
     // Built but never opened: the back key quits at once.
     engine::Layer* exitLayer = nullptr;
@@ -54,7 +56,11 @@ class MainScreen : public engine::Layer {
     void applySoundSetting();
     void toggleSound();
     void installListeners();
+    void holdCornerButton();
+    void releaseCornerButton();
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool holdingCorner_ = false;
 };

@@ -21,6 +21,7 @@
 #include "screens/Level_Screen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/ParentalGate.h"
 #include "screens/ScreenLayer.h"
 
 using namespace engine;
@@ -195,7 +196,7 @@ void SettingPanel::OnButtonClick(Button* sender) {
             break;
         case 2:
             TapSound();
-            Plinket::showMoreApps();
+            ParentalGate::ask([] { Plinket::showMoreApps(); });
             break;
         case 3:
             // closeMenu() also swaps the banners back, in the order the menu's close uses.
@@ -242,7 +243,7 @@ void SettingPanel::CompleteButtonClick(Button* sender) {
             switchTouchesOff();
             break;
         case 5:
-            Settings::instance().openStorePage();
+            ParentalGate::ask([] { Settings::instance().openStorePage(); });
             break;
         default:
             break;

@@ -1,15 +1,23 @@
 // Runs the real brimbel binary headless and reads what it writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,7 +44,10 @@ protected:
         work = ::mkdtemp(tmpl);
         data = work / "data";
     }
-    void TearDown() override { fs::remove_all(work); }
+    void TearDown() override {
+        if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
+        fs::remove_all(work);
+    }
 
     // Runs brimbel in the work folder with `args`; `stdinText` feeds its standard input.
     // `dropDisplay` takes away every way to reach a display.
@@ -57,6 +68,14 @@ protected:
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (fileSizeLimit) {
+                // Writes past it fail (EFBIG) as they would on a full disk.
+                rlimit lim{};
+                ::getrlimit(RLIMIT_FSIZE, &lim);
+                lim.rlim_cur = fileSizeLimit;
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+                ::signal(SIGXFSZ, SIG_IGN);
+            }
             if (dropDisplay) {
                 ::unsetenv("DISPLAY");
                 ::unsetenv("WAYLAND_DISPLAY");
@@ -94,7 +113,41 @@ protected:
         return files;
     }
 
-    fs::path work, data;
+    // A folder with no room left: a full tmpfs where this process may mount one, else (with
+    // fileSizeLimit set for the runs) one where no file may grow past a few kilobytes.
+    // `before` is written into it while there is room.
+    fs::path fullFolder(const std::vector<std::pair<std::string, std::string>>& before) {
+        const fs::path dir = work / "full";
+        fs::create_directories(dir);
+        const bool mounted = ::geteuid() == 0 && ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        for (const auto& [name, bytes] : before) std::ofstream(dir / name, std::ios::binary) << bytes;
+        if (mounted) {
+            mounted_ = dir;
+            std::ofstream f(dir / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (f.write(block.data(), block.size())) {}
+        } else {
+            fileSizeLimit = 8192;
+        }
+        return dir;
+    }
+    // Every file in `dir`, less fullFolder's filler.
+    static std::vector<std::string> filesIn(const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "filler") out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static size_t linesContaining(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) n += line.find(what) != std::string::npos;
+        return n;
+    }
+
+    fs::path work, data, mounted_;
+    rlim_t fileSizeLimit = 0;
 };
 
 TEST_F(E2E, TitleToLevelSelectAndBack) {
@@ -213,6 +266,104 @@ TEST_F(E2E, AMissingAssetFolderIsOneLineAndStatusOneInEveryMode) {
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.err, "brimbel: --assets " + missing + ": no such folder\n");
     }
+}
+
+// A shot or a dump that cannot be written on a full disk fails the run with status 1 and a
+// line naming the file; an older file of that name is kept, and nothing else is left behind.
+TEST_F(E2E, AShotOrADumpThatDoesNotFitFailsTheRunAndLeavesNothing) {
+    const fs::path full = fullFolder({{"old.png", "an older shot"}});
+    for (const char* command : {"shot", "dump"}) {
+        SCOPED_TRACE(command);
+        const std::string file = (full / (std::string(command) == "shot" ? "old.png" : "a.json")).string();
+        Outcome r = brimbel({"--headless", "--script", "-", "--data-dir", data.string()},
+                            "wait 0.2\n" + std::string(command) + " " + file + "\nwait 0.2\n");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("line 2: cannot write the "), std::string::npos) << r.err;
+        EXPECT_GE(linesContaining(r.err, file), 1u) << r.err;
+        EXPECT_EQ(filesIn(full), std::vector<std::string>{"old.png"}) << "no .part, no temporary, no half file";
+        EXPECT_EQ(readFile(full / "old.png"), "an older shot");
+    }
+}
+
+// FIFOs where the store and a picture should be (the store through a link): each is refused
+// with one line, without waiting for a writer, and the game plays on from the title screen.
+TEST_F(E2E, FifosForTheStoreAndAPictureAreRefusedAndTheGamePlaysOn) {
+    const fs::path assets = fs::path(BRIMBEL_EXE).parent_path() / "assets", mine = work / "assets";
+    fs::create_directories(mine);
+    for (const auto& e : fs::directory_iterator(assets))
+        if (e.path().filename() != "MainScreen_BG.png") fs::create_symlink(e.path(), mine / e.path().filename());
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((mine / "MainScreen_BG.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((work / "store.fifo").c_str(), 0644), 0);
+    fs::create_symlink(work / "store.fifo", data / "UserDefault.plist");
+    // Without the check the game would wait on them for ever: after a while a writer comes and
+    // goes, and the run ends late instead.
+    std::atomic<bool> stop{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 1000 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!stop) {
+            for (const fs::path& f : {mine / "MainScreen_BG.png", work / "store.fifo"}) {
+                int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Outcome r = brimbel({"--headless", "--script", std::string(BRIMBEL_E2E_SCRIPTS) + "/title_to_levels_and_back.txt",
+                         "--data-dir", data.string(), "--assets", mine.string()});
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = true;
+    unblock.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(8)) << "it waited for a writer";
+    EXPECT_EQ(linesContaining(r.err, "UserDefault.plist cannot be read (not a regular file)"), 1u) << r.err;
+    EXPECT_EQ(linesContaining(r.err, "MainScreen_BG.png"), 1u) << r.err;
+    EXPECT_EQ(dump("back.json")["scene"], "MainScreen");
+    EXPECT_TRUE(fs::is_symlink(data / "UserDefault.plist")) << "the store's link is not written over";
+}
+
+// Damage is said without --verbose, one line on standard error for each damaged file, however
+// often the game meets it: a damaged store set aside, a particle file every burst reads, a
+// picture cut short (its line names it), a missing one, a refused address, a photo not saved.
+TEST_F(E2E, EachDamagedFileIsOneLineOnStandardError) {
+    const fs::path assets = fs::path(BRIMBEL_EXE).parent_path() / "assets", mine = work / "assets";
+    fs::create_directories(mine);
+    const std::string cut = "BurgerView_BowlBack.png", missing = "Comman_BG.png", particles = "toolComplete.plist";
+    for (const auto& e : fs::directory_iterator(assets)) {
+        const std::string name = e.path().filename().string();
+        if (name != cut && name != missing && name != particles) fs::create_symlink(e.path(), mine / name);
+    }
+    const std::string whole = readFile(assets / cut);
+    std::ofstream(mine / cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(mine / particles) << "<plist><dict><key>oops";
+    fs::create_directories(data / "HomeScreen.png");  // a folder: the photo cannot take its place
+    std::ofstream(data / "UserDefault.plist") << "\x01 not a store";
+    ::setenv("BRIMBEL_RATE_URL", "file:///etc/passwd", 1);
+    Outcome r = brimbel({"--headless", "--autoplay", "1", "--data-dir", data.string(), "--assets", mine.string()});
+    ::unsetenv("BRIMBEL_RATE_URL");
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct Expected {
+        std::string names;
+        const char* says;
+    };
+    const Expected lines[] = {
+        {"UserDefault.plist is damaged", "set aside as"},
+        {particles, "the emitter stays empty"},
+        {cut, "cut short"},
+        {missing, "No such file"},
+        {"file:///etc/passwd", "not an http or https address"},
+        {(data / "HomeScreen.png").string(), "cannot save"},
+    };
+    size_t said = 0;
+    for (const Expected& e : lines) {
+        SCOPED_TRACE(e.names);
+        EXPECT_EQ(linesContaining(r.err, e.names), 1u) << r.err;
+        EXPECT_EQ(linesContaining(r.err, e.says), 1u) << r.err;
+        said += linesContaining(r.err, e.names);
+    }
+    EXPECT_EQ(size_t(std::count(r.err.begin(), r.err.end(), '\n')), said) << "nothing else:\n" << r.err;
+    EXPECT_EQ(linesContaining(r.err, "brimbel: "), said);
 }
 
 }  // namespace

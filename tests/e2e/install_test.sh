@@ -2,9 +2,12 @@
 # The installed game: `cmake --install` into a temporary root (DESTDIR), the files a desktop
 # needs and their validators, then the installed program run headless from a folder of its own,
 # finding its assets by itself and reading nothing from the source or build tree.
-#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID [CMAKE]
+# Then the Debian package, made from the same build, must pass lintian with no error and no
+# warning; from a hardened (release) build, without lintian's notes on hardening or on sections
+# left in the program either.
+#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID [CMAKE [CPACK [HARDENED]]]
 set -uo pipefail
-build=$(realpath "$1") source=$(realpath "$2") id=$3 cmake=${4:-cmake}
+build=$(realpath "$1") source=$(realpath "$2") id=$3 cmake=${4:-cmake} cpack=${5:-cpack} hardened=${6:-OFF}
 work=$(mktemp -d /tmp/brimbel-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 root=$work/root prefix=$work/root/usr
@@ -26,7 +29,7 @@ if ! DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$work/install.log
 fi
 
 # --- Layout -------------------------------------------------------------------------------
-check "the program in bin/" test -x "$prefix/bin/brimbel"
+check "the program in games/" test -x "$prefix/games/brimbel"
 missing=0
 while IFS= read -r name; do
   case $name in '' | '#'*) continue ;; esac
@@ -44,6 +47,9 @@ check "man page $man" gzip -t "$man"
 zcat "$man" 2>/dev/null | grep -q '^\.TH BRIMBEL "\?6' || fail "man page is not brimbel(6)"
 zcat "$man" 2>/dev/null | grep -q 'headless' || fail "man page lacks the options of --help"
 check "credits" test -f "$prefix/share/doc/brimbel/CREDITS.md"
+check "copyright" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/brimbel/copyright"
+check "changelog" gzip -t "$prefix/share/doc/brimbel/changelog.gz"
 
 # --- Desktop entry and metainfo -------------------------------------------------------------
 desktop=$prefix/share/applications/$id.desktop
@@ -80,7 +86,7 @@ EOF
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export HOME=$work/home XDG_DATA_DIRS=$work/empty
 unset XDG_DATA_HOME BRIMBEL_DATA_DIR
-brimbel() { (cd "$run" && "$prefix/bin/brimbel" "$@"); }
+brimbel() { (cd "$run" && "$prefix/games/brimbel" "$@"); }
 
 tracer=()
 if strace -f -o /dev/null true 2>/dev/null; then
@@ -88,7 +94,7 @@ if strace -f -o /dev/null true 2>/dev/null; then
 else
   echo "strace cannot trace here: the files the program opens are not checked" >&2
 fi
-if (cd "$run" && "${tracer[@]}" "$prefix/bin/brimbel" --headless --script play.txt) 2>"$work/err.txt"; then
+if (cd "$run" && "${tracer[@]}" "$prefix/games/brimbel" --headless --script play.txt) 2>"$work/err.txt"; then
   [ "$(png_size "$run/title.png")" = 1400x768 ] || fail "the installed program's shot"
   # (the dump's own scene, two spaces in; the events list scene changes deeper)
   grep -q '^  "scene": "Level_Screen"' "$run/levels.json" || fail "the installed program did not reach the level select"
@@ -114,5 +120,30 @@ status=$?
   fail "no asset folder: not one line: $(cat "$work/err.txt")"
 brimbel --assets "$work/xdg/brimbel/assets" --headless --script play.txt >/dev/null 2>&1 || fail "--assets"
 
+# --- The Debian package ----------------------------------------------------------------------
+if (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb") >"$work/cpack.log" 2>&1; then
+  deb=$(ls "$work"/deb/brimbel_*.deb 2>/dev/null | head -n 1)
+  contents=$(dpkg-deb -c "$deb" 2>&1)
+  for file in ./usr/games/brimbel ./usr/share/doc/brimbel/copyright ./usr/share/doc/brimbel/changelog.gz \
+              ./usr/share/man/man6/brimbel.6.gz "./usr/share/applications/$id.desktop"; do
+    grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+  done
+  if command -v lintian >/dev/null; then
+    # (as root lintian says it would rather not be; that line is not a finding)
+    lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1
+    status=$?
+    lint=$(grep -v '^running with root privileges' "$work/lintian.txt")
+    if [ "$status" -ne 0 ] || grep -q '^[EW]: ' <<<"$lint"; then fail "lintian: $lint"; fi
+    if [ "$hardened" = ON ] && grep -qE ' (hardening-no-[a-z-]+|binary-has-unneeded-section) ' <<<"$lint"; then
+      fail "lintian, on a release build: $lint"
+    fi
+    [ -z "$lint" ] || echo "lintian's other notes: $lint"
+  else
+    fail "lintian is not installed (scripts/deps.sh installs it)"
+  fi
+else
+  fail "cpack: $(tail -n 20 "$work/cpack.log")"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "installed layout, validators and the installed program: all good"
+echo "installed layout, validators, the installed program and the package: all good"

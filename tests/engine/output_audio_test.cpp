@@ -186,9 +186,17 @@ TEST(OutputAudio, MixerPlaysRealFilesAndStaysSilentOnBadOnes) {
     backend->playMusic(dir.file("broken.mp3"), true);
     backend->playMusic(dir.file("beep.wav"), true);
     backend->setMusicVolume(0.5f);
+    // A FIFO in place of a sound is refused without waiting for a writer.
+    output_test::Fifo fifo(dir.file("fifo.mp3"));
+    ASSERT_TRUE(fifo.ok());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(backend->playEffect(dir.file("fifo.mp3"), false, 1, 0, 1), 0);
+    backend->playMusic(dir.file("fifo.mp3"), true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     // One line per bad file, not per call.
     EXPECT_EQ(logs.countContaining("missing.wav"), 1u);
     EXPECT_EQ(logs.countContaining("broken.mp3"), 2u);  // once as an effect, once as music
+    EXPECT_EQ(logs.countContaining("fifo.mp3: not a regular file"), 2u);
     backend.reset();
 }
 

@@ -48,6 +48,7 @@ bool isDir(const std::string& p) {
 
 TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
     TempDir t;
+    const std::string relative = "rel-xdg-" + std::to_string(::getpid());
     struct Case {
         const char* name;
         std::string flag;
@@ -59,6 +60,7 @@ TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
         {"BRIMBEL_DATA_DIR", "", t.file("env"), t.file("xdg"), t.file("home"), t.file("env/")},
         {"XDG_DATA_HOME", "", std::nullopt, t.file("xdg"), t.file("home"), t.file("xdg/brimbel/")},
         {"empty XDG counts as unset", "", "", "", t.file("home"), t.file("home/.local/share/brimbel/")},
+        {"relative XDG is ignored", "", std::nullopt, relative, t.file("home"), t.file("home/.local/share/brimbel/")},
         {"home", "", std::nullopt, std::nullopt, t.file("home"), t.file("home/.local/share/brimbel/")},
         {"trailing slash kept single", t.file("slash/"), std::nullopt, std::nullopt, t.file("home"),
          t.file("slash/")},
@@ -73,6 +75,8 @@ TEST(OutputPaths, WritableFolderFollowsFlagThenEnvironmentThenHome) {
         EXPECT_EQ(got, c.expected);
         EXPECT_TRUE(isDir(got)) << "made when missing";
     }
+    EXPECT_FALSE(isDir(relative)) << "nothing made under the working folder";
+    std::filesystem::remove_all(relative);
 }
 
 TEST(OutputPaths, UnusableWritableFolderIsDetectedQuietly) {
@@ -128,4 +132,7 @@ TEST(OutputPaths, AssetsBesideTheExecutableThenUnderThePrefixThenInTheXdgDataFol
     EXPECT_EQ(engine::resolveAssetsPathForExecutable("", t.file("nowhere/brimbel")), t.file("nowhere/assets"));
     EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel"))[2], t.file("nohome/.local/share/brimbel/assets"))
         << "empty XDG_DATA_HOME counts as unset";
+    env.set("XDG_DATA_HOME", "rel/share");
+    EXPECT_EQ(engine::assetsSearchPath(t.file("nowhere/brimbel"))[2], t.file("nohome/.local/share/brimbel/assets"))
+        << "a relative XDG_DATA_HOME is ignored";
 }

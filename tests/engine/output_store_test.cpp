@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 
 #include "engine/platform/KeyValueStore.h"
@@ -117,6 +118,58 @@ TEST(OutputStore, ValuesThatAreNotBooleansAreKeptThroughARewrite) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"store.plist"});
 }
 
+// Kept values holding what XML text cannot (control characters, bytes that are not UTF-8, a
+// carriage return its reader would turn into a line feed) are written back as data with the same
+// bytes, at any depth, and a date too early for a four-digit year as its text; a key that cannot be written is dropped with one line. Python's plistlib,
+// a strict reader, must take the file and find every value.
+TEST(OutputStore, TheRewrittenFileIsWellFormedForAStrictReader) {
+    if (std::system("python3 -c 'import plistlib' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+    TempDir dir;
+    const std::string file = dir.file("store.plist");
+    writeFile(file,
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>isFirst</key><true/>"
+              "<key>bell</key><string>a\x07" "b</string>"
+              "<key>latin1</key><string>caf\xe9</string>"
+              "<key>crlf</key><string>one\r\ntwo</string>"
+              "<key>fine</key><string>tab\there \xc3\xa9t\xc3\xa9</string>"
+              "<key>deep</key><dict><key>list</key><array><string>x\x01</string><integer>-4</integer></array></dict>"
+              "<key>bad\x02key</key><true/>"
+              "<key>when</key><date>2024-05-01T10:00:00Z</date><key>blob</key><data>AAEC</data>"
+              "<key>half</key><real>0.5</real><key>long ago</key><date>0001-01-01T00:00:00Z</date></dict></plist>");
+    KeyValueStore& s = KeyValueStore::instance();
+    LogCatcher logs;
+    s.open(file);
+    EXPECT_EQ(logs.countContaining("bad\\x02key"), 1u) << "the dropped key is named";
+    ASSERT_TRUE(s.flush());
+
+    const std::string script = dir.file("read.py");
+    writeFile(script,
+              "import plistlib, sys\n"
+              "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+              "for k in sorted(d): print(k, repr(d[k]))\n");
+    const std::string out = dir.file("out.txt");
+    ASSERT_EQ(std::system(("python3 " + script + " " + file + " > " + out + " 2>&1").c_str()), 0)
+        << std::ifstream(out).rdbuf();
+    std::ifstream in(out);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got,
+              "bell b'a\\x07b'\n"
+              "blob b'\\x00\\x01\\x02'\n"
+              "crlf b'one\\r\\ntwo'\n"
+              "deep {'list': [b'x\\x01', -4]}\n"
+              "fine 'tab\\there \u00e9t\u00e9'\n"
+              "half 0.5\n"
+              "isFirst True\n"
+              "latin1 b'caf\\xe9'\n"
+              "long ago '1-01-01T00:00:00Z'\n"
+              "when datetime.datetime(2024, 5, 1, 10, 0)\n");
+    // And this reader reads its own file back the same.
+    s.open(file);
+    EXPECT_TRUE(s.getBoolForKey("isFirst"));
+    EXPECT_TRUE(s.hasKey("bell"));
+    EXPECT_FALSE(s.hasKey("bad\x02key"));
+}
+
 // A store that is there but cannot be read may hold a child's whole progress: it is never
 // replaced, whatever is set and flushed afterwards. (As root, permissions cannot show it; a
 // symlink loop and a folder in its place can.)
@@ -134,9 +187,28 @@ TEST(OutputStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         struct stat st {};
         return ::lstat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     };
+    auto isFifo = [](const std::string& f) {
+        struct stat st {};
+        return ::lstat(f.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    std::unique_ptr<output_test::Fifo> fifo;  // (opening one to read would wait for a writer)
     std::vector<Case> cases = {
         {"symlink loop", [](const std::string& f) { ASSERT_EQ(::symlink(f.c_str(), f.c_str()), 0); }, isLink},
         {"a folder", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0755), 0); }, isDir},
+        {"a FIFO",
+         [&](const std::string& f) {
+             fifo = std::make_unique<output_test::Fifo>(f);
+             ASSERT_TRUE(fifo->ok());
+         },
+         isFifo},
+        {"a link to a FIFO",
+         [&](const std::string& f) {
+             fifo = std::make_unique<output_test::Fifo>(f + ".fifo");
+             ASSERT_TRUE(fifo->ok());
+             ASSERT_EQ(::symlink((f + ".fifo").c_str(), f.c_str()), 0);
+         },
+         isLink},
+        {"a device", [](const std::string& f) { ASSERT_EQ(::symlink("/dev/zero", f.c_str()), 0); }, isLink},
     };
     if (::geteuid() != 0) {
         const std::string kept =
@@ -159,7 +231,9 @@ TEST(OutputStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         c.make(file);
         KeyValueStore& s = KeyValueStore::instance();
         LogCatcher logs;
+        const auto start = std::chrono::steady_clock::now();
         s.open(file);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "open did not wait";
         EXPECT_TRUE(s.isReadOnly());
         s.setBoolForKey("isFirst", true);
         EXPECT_FALSE(s.flush());
@@ -168,7 +242,10 @@ TEST(OutputStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(logs.lines.size(), 1u);
         EXPECT_EQ(logs.countContaining("cannot be read"), 1u);
         EXPECT_TRUE(c.untouched(file));
-        EXPECT_EQ(dir.list(), std::vector<std::string>{"UserDefault.plist"});
+        std::vector<std::string> left = dir.list();
+        std::erase(left, "UserDefault.plist.fifo");
+        EXPECT_EQ(left, std::vector<std::string>{"UserDefault.plist"});
+        fifo.reset();
     }
 }
 

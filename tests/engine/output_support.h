@@ -5,8 +5,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -144,6 +149,38 @@ inline std::string pngOfSize(uint32_t w, uint32_t h, bool whole = true) {
     if (whole) chunk("IEND", "");
     return out;
 }
+
+// A FIFO at `path`. Opening one to read waits for a writer, so a reader that does not check what
+// it opens would hang the test: after `patience` a writer comes and goes, the reader sees an
+// empty file, and the test fails on the time it took instead.
+class Fifo {
+  public:
+    explicit Fifo(std::string path, std::chrono::milliseconds patience = std::chrono::milliseconds(3000))
+        : path_(std::move(path)) {
+        ok_ = ::mkfifo(path_.c_str(), 0644) == 0;
+        watchdog_ = std::thread([this, patience] {
+            const auto until = std::chrono::steady_clock::now() + patience;
+            while (!stop_) {
+                if (std::chrono::steady_clock::now() >= until) {
+                    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~Fifo() {
+        stop_ = true;
+        watchdog_.join();
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::string path_;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread watchdog_;
+};
 
 // Collects every log line written while it lives.
 class LogCatcher {

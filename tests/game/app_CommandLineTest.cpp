@@ -37,7 +37,7 @@ TEST(CommandLineTest, DefaultsToAWindowAtTheDesignSize) {
 TEST(CommandLineTest, TakesEveryFlag) {
     Parsed p = parse({"--headless", "--script", "-", "--seed", "42", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
                       "--size", "768x1400", "--verbose", "--rate-url", "https://example.org/rate", "--store-url",
-                      "http://example.org/store"});
+                      "http://example.org/store", "--parental-gate", "off", "--easy-touch", "yes"});
     ASSERT_FALSE(p.exit) << p.err;
     EXPECT_TRUE(p.opts.headless);
     EXPECT_EQ(p.opts.script, "-");
@@ -49,6 +49,9 @@ TEST(CommandLineTest, TakesEveryFlag) {
     EXPECT_TRUE(p.opts.verbose);
     EXPECT_EQ(p.opts.rateUrl, "https://example.org/rate");
     EXPECT_EQ(p.opts.storeUrl, "http://example.org/store");
+    EXPECT_EQ(p.opts.parentalGate, false);
+    EXPECT_EQ(p.opts.easyTouch, true);
+    EXPECT_FALSE(parse({}).opts.parentalGate) << "not said: the stored choice holds";
     EXPECT_TRUE(parse({"--fullscreen"}).opts.fullscreen);
 }
 
@@ -56,7 +59,8 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndWithZero) {
     Parsed help = parse({"--help"});
     EXPECT_EQ(help.exit, 0);
     for (const char* flag : {"--headless", "--script", "--seed", "--data-dir", "--assets", "--size", "--fullscreen",
-                             "--verbose", "--version", "--rate-url", "--store-url"})
+                             "--verbose", "--version", "--rate-url", "--store-url", "--parental-gate", "--easy-touch",
+                             "--finger"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Parsed version = parse({"--version"});
     EXPECT_EQ(version.exit, 0);

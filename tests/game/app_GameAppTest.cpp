@@ -200,6 +200,46 @@ TEST_F(GameAppTest, ADamagedStoreBehavesAsAFirstLaunch) {
     }
 }
 
+// A store edited by hand: an "isFirst" of another type was still written by a game that ran, so
+// nothing is reset and the file keeps what it held; a first launch fills in only missing keys.
+TEST_F(GameAppTest, AnEditedStoreKeepsItsProgress) {
+    struct Case {
+        const char* name;
+        const char* isFirst;  // the entry as the file holds it; "" for none
+        bool firstLaunch;
+    };
+    const Case cases[] = {
+        {"text", "<key>isFirst</key><string>YES</string>", false},
+        {"integer", "<key>isFirst</key><integer>1</integer>", false},
+        {"boolean false", "<key>isFirst</key><false/>", true},
+        {"absent", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.path + "/" + GameApp::kStoreFile;
+        std::ofstream(file, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << c.isFirst
+            << "<key>isLevelOpen6</key><true/><key>isLevelOpen7</key><string>maybe</string></dict></plist>\n";
+        resetGameState();
+        {
+            engine::Harness h(options(dir.path));
+            launch(h);
+            releaseGameApp();
+        }
+        engine::KeyValueStore& store = engine::KeyValueStore::instance();
+        store.open(file);
+        EXPECT_EQ(levels(), (std::map<std::string, bool>{{levelKey(1), true}, {levelKey(2), true}, {levelKey(3), true},
+                                                         {levelKey(4), true}, {levelKey(5), !c.firstLaunch},
+                                                         {levelKey(6), true}, {levelKey(7), true}}))
+            << "level 6 stays open; level 7's text is kept (and reads as absent)";
+        EXPECT_EQ(store.isBool("isFirst"), c.firstLaunch) << "a present value of another type is kept";
+        EXPECT_TRUE(store.hasKey("isFirst"));
+        EXPECT_FALSE(store.isBool(levelKey(7)));
+        EXPECT_FALSE(fs::exists(file + ".damaged-1")) << "nothing is set aside";
+    }
+}
+
 TEST_F(GameAppTest, AnUnwritableDataFolderIsLoggedOnceAndTheGamePlaysOn) {
     TempDir dir;
     const std::string notAFolder = dir.path + "/file";

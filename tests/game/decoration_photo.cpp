@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -73,6 +76,13 @@ PopupEntry* lastPopup(DecorationView* v) {
 class DecorationPhoto : public ::testing::Test {
   protected:
     void TearDown() override { engine::PictureDecoder::instance().setPaused(false); }
+    // A photo of an earlier level, 40 x 30 and red, where this one will go.
+    static void saveOlderPhoto(DecorationPlay& p) {
+        std::unique_ptr<engine::RenderTarget> old = p.h->renderer()->createTarget(40, 30);
+        p.h->renderer()->beginTarget(*old, {255, 0, 0, 255});
+        p.h->renderer()->endTarget(*old);
+        ASSERT_TRUE(old->savePng(DecorationView::photoPath()));
+    }
     void dressAndSettle(DecorationPlay& p) {
         p.closeStartPopup();
         p.dressAll(2);
@@ -185,12 +195,7 @@ TEST_F(DecorationPhoto, MenuButtonIsGoneWhileTheLastCardAndThePanelAreUp) {
 TEST_F(DecorationPhoto, LastPopupShowsTheNewPhotoNotAnOlderOne) {
     // A photo of an earlier level is already in the folder and in the picture cache.
     DecorationPlay p(3, true);
-    {
-        std::unique_ptr<engine::RenderTarget> old = p.h->renderer()->createTarget(40, 30);
-        p.h->renderer()->beginTarget(*old, {255, 0, 0, 255});
-        p.h->renderer()->endTarget(*old);
-        ASSERT_TRUE(old->savePng(DecorationView::photoPath()));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveOlderPhoto(p));
     engine::Texture* stale = engine::TextureCache::instance().addImage(DecorationView::photoPath());
     const int staleWidth = stale->pixelWidth();
     ASSERT_NE(staleWidth, 1400);
@@ -239,15 +244,49 @@ TEST_F(DecorationPhoto, UnwritableFolderLogsOnceShowsNoPhotoAndTheLevelStillComp
     EXPECT_EQ(panel->completeLayer->getScale(), 1.0f);
 }
 
+// A disk too full for the new photo (here a file-size limit: writes past 4 KB fail as they do
+// on a full disk): the older photo stays whole in the folder, no temporary is left, one line
+// says why, and the last popup shows no photo rather than the older one.
+TEST_F(DecorationPhoto, APhotoThatDoesNotFitKeepsTheOldFileWhole) {
+    DecorationPlay p(2, true);
+    ASSERT_NO_FATAL_FAILURE(saveOlderPhoto(p));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string oldPhoto = bytes(DecorationView::photoPath());
+    ASSERT_LT(oldPhoto.size(), 4096u);
+    dressAndSettle(p);
+    const size_t logsBefore = p.h->logLines().size();
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    sighandler_t oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    p.pressDone();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(p.view->photoTaken);
+    EXPECT_EQ(bytes(DecorationView::photoPath()), oldPhoto) << "the older photo is whole";
+    for (const auto& e : fs::directory_iterator(engine::getWritablePath()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    int lines = 0;
+    for (size_t i = logsBefore; i < p.h->logLines().size(); ++i)
+        lines += p.h->logLines()[i].find("cannot save " + DecorationView::photoPath() + ": write: ") == 0;
+    EXPECT_EQ(lines, 1);
+    p.h->advance(3.2);
+    PopupEntry* popup = lastPopup(p.view);
+    ASSERT_NE(popup, nullptr);
+    const engine::Texture* shown = popup->photo->getTexture();
+    EXPECT_TRUE(shown == nullptr || shown->pixelWidth() == 0) << "the older photo is not shown";
+}
+
 // When this dish's photo cannot be made, an older photo in the folder must not stand in for it.
 TEST_F(DecorationPhoto, FailedPhotoNeverShowsAnOlderOne) {
     DecorationPlay p(6, true);
-    {
-        std::unique_ptr<engine::RenderTarget> old = p.h->renderer()->createTarget(40, 30);
-        p.h->renderer()->beginTarget(*old, {255, 0, 0, 255});
-        p.h->renderer()->endTarget(*old);
-        ASSERT_TRUE(old->savePng(DecorationView::photoPath()));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveOlderPhoto(p));
     dressAndSettle(p);
     engine::Renderer* renderer = engine::Director::instance().getRenderer();
     engine::Director::instance().setRenderer(nullptr);  // nothing to draw the photo with

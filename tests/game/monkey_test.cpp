@@ -43,6 +43,10 @@ TEST_P(MonkeyRun, TwentyThousandEventsBreakNothing) {
     EXPECT_EQ(r.exitCode, 0) << r.report;
     EXPECT_EQ(r.eventsDone, 20000);
     EXPECT_EQ(r.restarts, restarts);
+    // The toddler finds the ways out, and the grown-ups' question keeps every one shut.
+    EXPECT_GT(r.questionsAsked, 0) << r.report;
+    EXPECT_EQ(r.linksOpened, 0) << r.report;
+    EXPECT_EQ(r.cornersOpened, 0) << r.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1u, 2024u, 987654321u));

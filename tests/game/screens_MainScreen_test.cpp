@@ -83,6 +83,7 @@ TEST_F(MainScreenTest, PlayTwiceStartsOneBurstAndOneRedirect) {
 }
 
 TEST_F(MainScreenTest, MoreGamesAndRateShareOneSecondLock) {
+    openLinksDirectly();
     MainScreen* screen = start();
     advanceTo(3.5);  // the small buttons have arrived
     struct Step {
@@ -144,6 +145,7 @@ TEST_F(MainScreenTest, BackKeyQuitsEvenWhileButtonsArrive) {
 }
 
 TEST_F(MainScreenTest, ExitLayerIsBuiltClosedAndItsNoButtonRestoresTheBanner) {
+    openLinksDirectly();
     MainScreen* screen = start();
     EXPECT_EQ(screen->exitLayer->getScale(), 0.0f);
     EXPECT_TRUE(screen->exitLayer->worldBoundingBox().isEmpty());

@@ -121,6 +121,7 @@ TEST_F(SettingPanelTest, BackKeyTogglesEveryPanelInTheScene) {
 }
 
 TEST_F(SettingPanelTest, MenuButtons) {
+    openLinksDirectly();
     start();
     h->keyBack();
     h->advance(0.3);
@@ -199,6 +200,7 @@ TEST_F(SettingPanelTest, OtherCompleteButtons) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        openLinksDirectly();
         whichLevel = 6;
         start();
         openComplete();

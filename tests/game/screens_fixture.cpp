@@ -1,5 +1,6 @@
 #include "screens_fixture.h"
 
+#include "common/ParentSettings.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
@@ -27,6 +28,11 @@ void ScreensTest::SetUp() {
     StationRegistry::clearOverrides();
     Settings::instance().reset();
     EventLog::instance().clear();
+}
+
+void ScreensTest::openLinksDirectly() {
+    ParentSettings::instance().overrideGate(false);
+    ParentSettings::instance().load();
 }
 
 void ScreensTest::TearDown() {

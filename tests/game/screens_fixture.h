@@ -47,6 +47,9 @@ class ScreensTest : public ::testing::Test {
     void advanceTo(double seconds) { h->advance(seconds - h->time()); }
     // Every level and the decoration lead to the stand-in.
     void standInForAllScenes();
+    // A build that opens links at the first tap (the grown-ups' question switched off for the
+    // run), for tests of what the links themselves do.
+    static void openLinksDirectly();
 
     // Recorded ad-bridge calls from `from` on, e.g. "showRectangleBanner(4)".
     std::vector<std::string> adCalls(size_t from = 0) const;

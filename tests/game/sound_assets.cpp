@@ -41,6 +41,8 @@ struct SoundSpec {
 // seconds, the music is 30-60 s.
 constexpr SoundSpec kSounds[] = {
     {"amazing.mp3", Kind::Voice, 0.3, 2.0, false},
+    // Said as the grown-ups' question opens; over before a parent has read it.
+    {"Ask a grown-up.mp3", Kind::Voice, 0.5, 2.5, false},
     {"awesome.mp3", Kind::Voice, 0.3, 2.0, false},
     {"beautiful.mp3", Kind::Voice, 0.3, 2.0, false},
     {"excellent.mp3", Kind::Voice, 0.3, 2.0, false},

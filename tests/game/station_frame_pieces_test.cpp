@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ParentSettings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -41,6 +42,23 @@ TEST(CountedMotion, StagesRunAtTheirCountsAndTheLastEndsIt) {
     EXPECT_EQ(counter, 4) << "moves after the last stage do not count";
     EXPECT_EQ(seen, (std::vector<std::string>{"move 1", "move 2", "stage 2", "move 3", "stage 3", "move 4",
                                               "done"}));
+}
+
+TEST(CountedMotion, EasyTouchGetsThereInHalfTheMovesThroughEveryStage) {
+    ParentSettings::instance().overrideEasyTouch(true);
+    ParentSettings::instance().load();
+    int counter = 0;
+    std::vector<int> stages;
+    CountedMotion m(counter);
+    for (int at : {1, 2, 3, 5, 6}) m.at(at, [&stages, at] { stages.push_back(at); });
+    m.last(7, [&] { stages.push_back(7); });
+    int moves = 0;
+    while (!m.count()) ++moves;
+    ++moves;
+    ParentSettings::instance().reset();
+    EXPECT_EQ(moves, 4) << "7 counts in 4 moves";
+    EXPECT_EQ(stages, (std::vector<int>{1, 2, 3, 5, 6, 7})) << "no stage is skipped";
+    EXPECT_EQ(counter, 7);
 }
 
 TEST(CountedMotion, TheCountLivesInTheStationAndKeepsAcrossDragsUntilReset) {
@@ -167,6 +185,24 @@ TEST_F(FramePieces, ReturnHomeAtOnceOrSlidingThenDone) {
         EXPECT_EQ(item->getPosition(), Vec2(300, 300));
         EXPECT_EQ(done, 1) << c.seconds;
     }
+}
+
+// Easy touch brings a refused item home, and so its hint back, in half the time.
+TEST_F(FramePieces, EasyTouchBringsADroppedItemHomeInHalfTheTime) {
+    start({});
+    for (bool easy : {false, true}) {
+        ParentSettings::instance().overrideEasyTouch(easy);
+        ParentSettings::instance().load();
+        engine::Sprite* item = station->item;
+        item->setPosition(900, 500);
+        int done = 0;
+        StationFrame::returnHome(item, {300, 300}, 0.4f, [&] { ++done; });
+        h->advance(0.2 + 1.0 / 60);
+        EXPECT_EQ(done, easy ? 1 : 0) << (easy ? "easy touch on" : "off");
+        h->advance(0.2);
+        EXPECT_EQ(done, 1);
+    }
+    ParentSettings::instance().reset();
 }
 
 TEST_F(FramePieces, TheGateKeepsEveryHandlerOutWhileTheBackdropIsBusyButStillClaimsTheTouch) {

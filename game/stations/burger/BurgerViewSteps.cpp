@@ -540,7 +540,7 @@ void BurgerView::dragTopBun() {
     frame_.follow(bun);
     // The last layer is still at scale 0 (it grows in when the bun lands), so the drop target is
     // the box it will have.
-    if (bun->worldBoundingBox().intersectsRect(StationFrame::fullSizeBox(burgerLayer(9)))) placeTopBun();
+    if (bun->worldBoundingBox().intersectsRect(StationFrame::generous(StationFrame::fullSizeBox(burgerLayer(9))))) placeTopBun();
 }
 
 void BurgerView::placeTopBun() {

@@ -419,7 +419,7 @@ void DonutView::layDoughOnBoard() {
 void DonutView::roll() {
     Sprite* pin = sprite(RollingPin);
     frame_.follow(pin);
-    if (!kitchen::pressBox(pin, kPinPress).intersectsRect(sprite(DoughOnBoard)->worldBoundingBox())) return;
+    if (!kitchen::pressBox(pin, kPinPress).intersectsRect(StationFrame::generous(sprite(DoughOnBoard)->worldBoundingBox()))) return;
     if (frame_.playThrottled("reset_sfx.mp3", 0.7f)) {
         Animation anim;
         anim.frames = {"DonutView_UseToo13_1.png", "DonutView_UseToo13_2.png"};

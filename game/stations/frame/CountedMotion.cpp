@@ -1,5 +1,6 @@
 #include "stations/frame/CountedMotion.h"
 
+#include "common/ParentSettings.h"
 #include "engine/scene/Sprite.h"
 
 CountedMotion& CountedMotion::at(int count, std::function<void()> run) {
@@ -23,6 +24,12 @@ CountedMotion& CountedMotion::each(std::function<void(int)> run) {
 }
 
 bool CountedMotion::count() {
+    // Easy touch: every move counts twice, so half the moves get there through the same stages.
+    if (step()) return true;
+    return ParentSettings::instance().easyTouch() && step();
+}
+
+bool CountedMotion::step() {
     if (finished()) return false;
     ++count_;
     if (each_) each_(count_);

@@ -26,7 +26,8 @@ class CountedMotion {
     // The last stage: at `count` moves `done` runs and further moves no longer count.
     CountedMotion& last(int count, std::function<void()> done);
 
-    // One move inside the target. Returns true when this move finished the motion.
+    // One move inside the target (two with easy touch on). Returns true when this move finished
+    // the motion.
     bool count();
     int value() const { return count_; }
     int target() const { return last_; }
@@ -34,6 +35,7 @@ class CountedMotion {
     void reset() { count_ = 0; }
 
   private:
+    bool step();
     struct Stage {
         int count;
         std::function<void()> run;

@@ -1,6 +1,7 @@
 #include "stations/frame/StationFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/GameUtils.h"
 #include "common/SceneInput.h"
 #include "common/Hand_Indication.h"
+#include "common/ParentSettings.h"
 #include "decoration/DecorationView.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
@@ -161,31 +163,123 @@ void StationFrame::wireInput(std::function<bool(Touch*, Event*)> began,
                              std::function<void(Touch*, Event*)> moved,
                              std::function<void(Touch*, Event*)> ended,
                              std::function<void(KeyCode, Event*)> keyReleased) {
+    began_ = std::move(began);
+    moved_ = std::move(moved);
+    ended_ = std::move(ended);
     // While the gate is closed no handler runs, but the touch is claimed all the same. During a
     // hold that keeps the finger down, its moves wait and a new touch is ignored; its lift is a lift.
-    auto lift = [this, ended](Touch* t, Event* e) {
-        if (locked()) return;
+    auto lift = [this](Touch* t, Event* e) {
+        if (locked()) {
+            // A touch the gate kept out leaves a chosen item chosen.
+            tapTap_.touching = tapTap_.waiting = false;
+            return;
+        }
         location_ = toStationSpace(t);
-        ended(t, e);
+        onLift(t, e);
         if (input_.positionLog) input_.positionLog(location_);
     };
     installSceneInput(station_,
                       {.began =
-                           [this, began](Touch* t, Event* e) {
+                           [this](Touch* t, Event* e) {
                                if (locked() || fingerHeld_) return true;
                                location_ = toStationSpace(t);
-                               began(t, e);
+                               onDown(t, e);
                                return true;  // a station claims every touch
                            },
                        .moved =
-                           [this, moved](Touch* t, Event* e) {
+                           [this](Touch* t, Event* e) {
                                if (locked() || fingerHeld_) return;
                                location_ = toStationSpace(t);
-                               moved(t, e);
+                               onMove(t, e);
                            },
                        .ended = lift,
                        .keyReleased = [keyReleased](KeyCode key) { keyReleased(key, nullptr); },
                        .cancelled = input_.cancelIsLift ? std::function<void(Touch*, Event*)>(lift) : nullptr});
+}
+
+// Tap-tap, with easy touch on: a quick tap on an item the station picks up (it followed the
+// finger) leaves it chosen; the next tap elsewhere carries it there, as a drag from the one to
+// the other would. The next touch waits until it shows whether it is that tap or a drag of its own.
+namespace {
+constexpr float kTapSlop = 25;         // a finger that wanders less than this has not dragged
+constexpr double kTapSeconds = 0.6;    // a press longer than this is not a tap
+constexpr double kChosenSeconds = 10;  // how long a chosen item waits for its target
+constexpr int kCarrySteps = 12;        // moves of the carried item on its way
+
+float apart(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+double now() {
+    return Director::instance().getTotalTime();
+}
+}  // namespace
+
+void StationFrame::onDown(Touch* t, Event* e) {
+    const bool easy = ParentSettings::instance().easyTouch();
+    if (easy && tapTap_.chosen && now() - tapTap_.chosenAt <= kChosenSeconds) {
+        tapTap_.waiting = true;
+        tapTap_.waitingFrom = location_;
+        return;
+    }
+    tapTap_ = {};
+    began_(t, e);
+    if (!easy) return;
+    tapTap_.touching = true;
+    tapTap_.downAt = location_;
+    tapTap_.downTime = now();
+    tapTap_.followsAtDown = follows_;
+    // A move on the spot: a station that picks the item up shows it by following the finger.
+    moved_(t, e);
+}
+
+void StationFrame::onMove(Touch* t, Event* e) {
+    if (tapTap_.waiting) {
+        if (apart(location_, tapTap_.waitingFrom) <= kTapSlop) return;
+        // A drag of its own after all: it begins where the finger came down.
+        const Vec2 at = location_, from = tapTap_.waitingFrom;
+        tapTap_ = {};
+        tapTap_.touching = tapTap_.dragged = true;
+        location_ = from;
+        began_(t, e);
+        location_ = at;
+        moved_(t, e);
+        return;
+    }
+    if (tapTap_.touching && apart(location_, tapTap_.downAt) > kTapSlop) tapTap_.dragged = true;
+    moved_(t, e);
+}
+
+void StationFrame::onLift(Touch* t, Event* e) {
+    if (tapTap_.waiting) {
+        const Vec2 from = tapTap_.chosenFrom, to = location_;
+        tapTap_ = {};
+        if (apart(from, to) <= 2 * kTapSlop) {
+            // The chosen item tapped again: an ordinary tap, which may choose it anew.
+            onDown(t, e);
+            location_ = to;
+            onLift(t, e);
+            return;
+        }
+        location_ = from;
+        began_(t, e);
+        for (int k = 1; k <= kCarrySteps; ++k) {
+            location_ = from + (to - from) * (float(k) / float(kCarrySteps));
+            moved_(t, e);
+        }
+        location_ = to;
+        ended_(t, e);
+        return;
+    }
+    ended_(t, e);
+    const bool tap = tapTap_.touching && !tapTap_.dragged && now() - tapTap_.downTime <= kTapSeconds;
+    const bool picked = follows_ != tapTap_.followsAtDown;
+    const Vec2 from = tapTap_.downAt;
+    tapTap_ = {};
+    if (tap && picked) {
+        tapTap_.chosen = true;
+        tapTap_.chosenFrom = from;
+        tapTap_.chosenAt = now();
+    }
 }
 
 Vec2 StationFrame::toStationSpace(Touch* t) const {
@@ -198,8 +292,18 @@ bool StationFrame::canPick(const Node* node, bool needsScale) const {
     return node->worldBoundingBox().containsPoint(station_->convertToWorldSpace(location_));
 }
 
+Rect StationFrame::generous(const Rect& box) {
+    if (!ParentSettings::instance().easyTouch() || box.size.width <= 0 || box.size.height <= 0) return box;
+    const Size s{box.size.width * kEasyTargetScale, box.size.height * kEasyTargetScale};
+    return {box.getMidX() - s.width / 2, box.getMidY() - s.height / 2, s.width, s.height};
+}
+
+const Node* StationFrame::countingOver(const Node* zone, const Node* whole) {
+    return ParentSettings::instance().easyTouch() ? whole : zone;
+}
+
 bool StationFrame::overlaps(const Node* a, const Node* b) {
-    return a->worldBoundingBox().intersectsRect(b->worldBoundingBox());
+    return a->worldBoundingBox().intersectsRect(generous(b->worldBoundingBox()));
 }
 
 Rect StationFrame::fullSizeBox(const Node* node) {
@@ -218,6 +322,8 @@ Vec2 StationFrame::worldPosition(const Node* node) {
 void StationFrame::returnHome(Node* item, Vec2 home, float seconds, std::function<void()> done,
                               const char* picture) {
     if (picture) static_cast<Sprite*>(item)->setTexture(picture);
+    // Easy touch: the item is home, and its hint out again, in half the time.
+    if (ParentSettings::instance().easyTouch()) seconds *= 0.5f;
     if (seconds <= 0) {
         item->setPosition(home);
         if (done) done();
@@ -334,6 +440,7 @@ bool StationFrame::touches(const Node* node) const {
 }
 
 void StationFrame::follow(Node* item, Vec2 offset, std::optional<int> z) const {
+    ++follows_;
     Vec2 world = station_->convertToWorldSpace(location_ + offset);
     Node* parent = item->getParent();
     item->setPosition(parent ? parent->convertToNodeSpace(world) : world);
@@ -370,6 +477,8 @@ void StationFrame::hideArrow() const {
 }
 
 void StationFrame::showTap(Vec2 at, float delay, float scale, int times, int angle) const {
+    // Easy touch: a waiting hint comes in half the time.
+    if (ParentSettings::instance().easyTouch()) delay *= 0.5f;
     hint()->TapEffect(at, delay, scale, times, angle);
 }
 

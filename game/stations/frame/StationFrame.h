@@ -218,7 +218,8 @@ class StationFrame {
     // Puts the item at the finger (plus `offset`, in design units) in its own parent's space,
     // raised to `z` when given.
     void follow(engine::Node* item, engine::Vec2 offset = {}, std::optional<int> z = {}) const;
-    // A dropped item goes home: at once when `seconds` is 0, else sliding; then `done` runs. A
+    // A dropped item goes home: at once when `seconds` is 0, else sliding (in half the time with
+    // easy touch on, so its hint comes back sooner); then `done` runs. A
     // sprite that changed picture while in use can take `picture` back first.
     static void returnHome(engine::Node* item, engine::Vec2 home, float seconds, std::function<void()> done = {},
                            const char* picture = nullptr);
@@ -227,7 +228,15 @@ class StationFrame {
     // from inside an action that runs on the item itself.
     static void moveToParent(engine::Node* item, engine::Node* parent, engine::Vec2 at, std::optional<int> z = {});
     // The two nodes' boxes meet (in design space, so nodes under different parents compare).
+    // With easy touch on, the target `b` counts half as big again about its middle (a release
+    // near the bowl is a release in it).
     static bool overlaps(const engine::Node* a, const engine::Node* b);
+    // `box` as easy touch takes it: 1.5 times as wide and high about its middle when it is on.
+    static engine::Rect generous(const engine::Rect& box);
+    static constexpr float kEasyTargetScale = 1.5f;
+    // Where a counted motion counts: its own small zone, or with easy touch anywhere over the
+    // bowl or pan that holds the zone.
+    static const engine::Node* countingOver(const engine::Node* zone, const engine::Node* whole);
     // The box a node will have at scale 1: drop targets that grow in only after the drop.
     static engine::Rect fullSizeBox(const engine::Node* node);
     // A small `size` box whose lower-left corner is the middle of the node's box, moved by
@@ -290,8 +299,32 @@ class StationFrame {
     engine::Sprite* hobFire() const { return hobFire_; }
     engine::Sprite* dustbinFront() const { return dustbinFront_; }
 
+    // With easy touch on: an item chosen by a tap, waiting for the tap on its target.
+    bool hasChosenItem() const { return tapTap_.chosen; }
+
   private:
     engine::Vec2 toStationSpace(engine::Touch* t) const;
+    void onDown(engine::Touch* t, engine::Event* e);
+    void onMove(engine::Touch* t, engine::Event* e);
+    void onLift(engine::Touch* t, engine::Event* e);
+
+    std::function<bool(engine::Touch*, engine::Event*)> began_;
+    std::function<void(engine::Touch*, engine::Event*)> moved_;
+    std::function<void(engine::Touch*, engine::Event*)> ended_;
+    // Easy touch's tap-tap: the touch under way, an item chosen, a next touch waiting to tell.
+    struct TapTap {
+        bool touching = false, dragged = false;
+        engine::Vec2 downAt;
+        double downTime = 0;
+        uint64_t followsAtDown = 0;
+        bool chosen = false;
+        engine::Vec2 chosenFrom;
+        double chosenAt = 0;
+        bool waiting = false;
+        engine::Vec2 waitingFrom;
+    };
+    TapTap tapTap_;
+    mutable uint64_t follows_ = 0;  // follow() calls so far: an item went with the finger
 
     engine::Layer* station_;
     StationGlobals globals_;

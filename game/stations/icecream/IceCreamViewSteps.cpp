@@ -198,7 +198,7 @@ void IceCreamView::dragTool() {
         return;
     }
     if (i == 6) {
-        whisk(panWhisk_, node(StirringZone));
+        whisk(panWhisk_, StationFrame::countingOver(node(StirringZone), node(PanBack)));
         return;
     }
     if (!StationFrame::overlaps(held, targetOf(t.target))) return;

@@ -171,7 +171,7 @@ void PanCakeView::releaseItem(Node* item, Vec2 home, Vec2 hintTo, const char* pi
 // Shared pieces
 
 bool PanCakeView::proxyIn(const Rect& area) const {
-    return proxy()->worldBoundingBox().intersectsRect(area);
+    return proxy()->worldBoundingBox().intersectsRect(StationFrame::generous(area));
 }
 
 void PanCakeView::nextTool() {

@@ -80,7 +80,7 @@ Action* shakes() {
 }  // namespace
 
 bool PastaView::probeMeets(const Node* item, const Node* target, Vec2 shift) {
-    return StationFrame::probeFromCentre(item, kProbe, shift).intersectsRect(target->worldBoundingBox());
+    return StationFrame::probeFromCentre(item, kProbe, shift).intersectsRect(StationFrame::generous(target->worldBoundingBox()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,7 +529,7 @@ void PastaView::pourBottle(int i) {
 void PastaView::stir() {
     Sprite* probe = sprite(TouchProbe);
     frame_.follow(probe);
-    if (!StationFrame::overlaps(probe, node(StirZone))) return;
+    if (!StationFrame::overlaps(probe, StationFrame::countingOver(node(StirZone), node(PanBack)))) return;
     (firstStirDone ? secondStir_ : firstStir_).count();
 }
 

@@ -317,7 +317,7 @@ void PizzaView::addStepPictures(std::vector<std::string>& out) {
 void PizzaView::roll() {
     Sprite* pin = sprite(RollingPin);
     frame_.follow(pin);
-    if (!kitchen::pressBox(pin, {100, 50}).intersectsRect(node(BoardDough)->worldBoundingBox())) return;
+    if (!kitchen::pressBox(pin, {100, 50}).intersectsRect(StationFrame::generous(node(BoardDough)->worldBoundingBox()))) return;
     if (frame_.playThrottled("reset_sfx.mp3", 0.7f)) {
         Animation rolling;
         rolling.frames = {"DonutView_UseToo13_1.png", "DonutView_UseToo13_2.png"};
@@ -355,7 +355,7 @@ void PizzaView::dragBoardDough() {
     Node* dough = node(BoardDough);
     frame_.follow(dough, {}, 10);
     engine::Rect plateMiddle = kitchen::pressBox(node(PizzaPlate), {50, 50});
-    if (!plateMiddle.intersectsRect(dough->worldBoundingBox())) return;
+    if (!plateMiddle.intersectsRect(StationFrame::generous(dough->worldBoundingBox()))) return;
     dough->setOpacity(254);
     dough->setVisible(false);
     node(PlatePizza)->setVisible(true);
