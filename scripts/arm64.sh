@@ -136,6 +136,14 @@ case "$mode" in
     deb=$(ls build/arm64/brimbel_*_arm64.deb)
     echo "arm64: made $here/$deb"
     dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
+    # lintian, as the install test checks the native package: no error and no warning.
+    if ! lint=$(lintian --fail-on error,warning "$deb" 2>&1); then
+      echo "$lint" >&2
+      echo "arm64: lintian finds fault with $deb" >&2
+      exit 1
+    fi
+    lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
+    echo "arm64: lintian: ${lint:-no notes}"
     # Installed into a folder of its own (dpkg -x: no maintainer scripts run, nothing registered
     # with this machine's dpkg), and played from there as an installed game, finding its pictures
     # by itself, with a home of its own.
