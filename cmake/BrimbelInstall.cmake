@@ -150,6 +150,7 @@ set(CPACK_STRIP_FILES ON)
 # Stripped as Debian strips programs: no debug information, and no .comment or .note sections
 # (what compiled it), which a distribution's checks count as waste.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/BrimbelStripPackage.cmake)
+set(CPACK_BRIMBEL_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
