@@ -23,8 +23,10 @@ set(BRIMBEL_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(BRIMBEL_DATA_DEST ${CMAKE_INSTALL_DATADIR}/brimbel)
 file(MAKE_DIRECTORY ${BRIMBEL_PACKAGING_DIR})
 
-# The pictures, particles and sounds, and the credits their licences ask for.
-install(DIRECTORY ${BRIMBEL_ASSET_DIR}/ DESTINATION ${BRIMBEL_DATA_DEST}/assets
+# The pictures, particles and sounds, and the credits their licences ask for. (A cross build's
+# asset folder is a link to a native build's: the files are installed, not the link.)
+file(REAL_PATH ${BRIMBEL_ASSET_DIR} asset_source)
+install(DIRECTORY ${asset_source}/ DESTINATION ${BRIMBEL_DATA_DEST}/assets
         FILES_MATCHING PATTERN "*.png" PATTERN "*.plist" PATTERN "*.mp3")
 install(FILES ${CMAKE_SOURCE_DIR}/assets/CREDITS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Who made what and under which licence, machine-readable (Debian's copyright format), and the
@@ -148,9 +150,17 @@ set(CPACK_STRIP_FILES ON)
 # Stripped as Debian strips programs: no debug information, and no .comment or .note sections
 # (what compiled it), which a distribution's checks count as waste.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/BrimbelStripPackage.cmake)
+set(CPACK_BRIMBEL_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack names the machine it runs on; a cross build's package is for its target (arm64 for
+# cmake/aarch64-linux-gnu.cmake), whose libraries dpkg-shlibdeps finds by their multiarch folder.
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 # Not a library, so dpkg-shlibdeps cannot see it: the rounded face the labels ask for first.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-quicksand")
 include(CPack)

@@ -321,6 +321,34 @@ TEST_F(ActionsTest, TweensSteppedByTheManagerMatchTheActionsOwnSteps) {
     EXPECT_LT(stopped[0]->getPositionX(), 100);
 }
 
+// A tween's value is a product and a sum, each rounded on its own, on every processor: where
+// there is a fused multiply-add (every 64-bit ARM has one; plain x86-64 has none) the build does
+// not let the compiler round the two only once, or the same game would put its nodes a last bit
+// elsewhere and its runs would stop being comparable byte for byte. The expected values are what
+// single precision gives with each operation rounded (bits, not tolerances); a fused build is
+// off in the last place on some of these frames.
+TEST_F(ActionsTest, TweenedValuesAreRoundedTheSameOnEveryProcessor) {
+    node->setPosition(12.3f, 45.6f);
+    node->runAction(MoveTo::create(0.7f, {886.83f, -301.7f}));
+    node->runAction(ScaleTo::create(0.9f, 0.37f, 1.91f));
+    node->runAction(JumpBy::create(0.8f, {-97.1f, 13.9f}, 61.3f, 2));
+    // Frames 13, 26 and 39: x, y, scale x, scale y.
+    const std::vector<float> expected = {
+        0x1.18f706p+8f, -0x1.f0451cp+5f, 0x1.b258cp-1f,   0x1.38153ep+0f,
+        0x1.13d398p+9f, -0x1.405514p+7f, 0x1.64b17ap-1f, 0x1.702a7cp+0f,
+        0x1.9b2b9ep+9f, -0x1.16bb58p+8f, 0x1.170a3cp-1f, 0x1.a83fb8p+0f};
+    std::vector<float> seen;
+    for (int frame = 1; frame <= 39; ++frame) {
+        h.step();
+        if (frame % 13 == 0)
+            for (float v : {node->getPositionX(), node->getPositionY(), node->getScaleX(), node->getScaleY()})
+                seen.push_back(v);
+    }
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], expected[i]) << "value " << i << ": " << std::hexfloat << seen[i] << ", not " << expected[i];
+}
+
 TEST_F(ActionsTest, TimersFireOnTimeAndRepeat) {
     std::vector<double> fired;
     double t0 = h.time();

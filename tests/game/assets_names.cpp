@@ -81,8 +81,9 @@ TEST(AssetNames, EveryListedNameIsGenerated) {
 
 TEST(AssetNames, EveryPictureHasARecipeLine) {
     if (!generatedHere()) GTEST_SKIP() << "assets are not generated in this build";
-    // The art generator's report of which recipe line drew which picture.
-    std::ifstream in(kAssets.parent_path() / "artgen" / "art-resolution.tsv");
+    // The art generator's report of which recipe line drew which picture, in the build that drew
+    // them (a cross build's asset folder links to a native build's).
+    std::ifstream in(fs::canonical(kAssets).parent_path() / "artgen" / "art-resolution.tsv");
     ASSERT_TRUE(in) << "no art-resolution.tsv beside the assets";
     std::set<std::string> resolved;
     for (std::string line; std::getline(in, line);)
