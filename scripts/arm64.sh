@@ -154,14 +154,7 @@ case "$mode" in
     [ -n "$game" ] || { echo "arm64: the package holds no brimbel program" >&2; exit 1; }
     run=build/arm64/deb-run
     mkdir -p "$run/home"
-    cat >"$run/play.txt" <<'EOF'
-wait 2.0
-shot title.png
-tap 736 158
-wait 2.5
-dump levels.json
-quit
-EOF
+    cp "$here/tests/e2e/scripts/installed_title.txt" "$run/play.txt"
     (cd "$run" && env -u XDG_DATA_HOME -u BRIMBEL_DATA_DIR HOME="$PWD/home" XDG_DATA_DIRS=/nonexistent \
       "$here/$game" --headless --script play.txt)
     grep -q '^  "scene": "Level_Screen"' "$run/levels.json" ||

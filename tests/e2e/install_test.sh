@@ -74,14 +74,7 @@ done
 # --- The installed program, away from the tree ----------------------------------------------
 run=$work/elsewhere
 mkdir -p "$run" "$work/home" "$work/empty"
-cat >"$run/play.txt" <<'EOF'
-wait 2.0
-shot title.png
-tap 736 158
-wait 2.5
-dump levels.json
-quit
-EOF
+cp "$source/tests/e2e/scripts/installed_title.txt" "$run/play.txt"
 # Leaks are not this test's business, and LeakSanitizer cannot run under strace.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export HOME=$work/home XDG_DATA_DIRS=$work/empty
