@@ -86,11 +86,7 @@ bool ParentalGate::init() {
 }
 
 void ParentalGate::build() {
-    // The veil takes every touch that misses the card's buttons: nothing behind it answers.
-    dimmer = Button::create("Black_BG.png");
-    dimmer->setPressedActionEnabled(false);
-    dimmer->setPosition(700, 384);
-    dimmer->setScale(1.0f, 1.3f);
+    dimmer = createVeil();
     addChild(dimmer, 0);
 
     Layer* cardLayer = createCentredLayer();

@@ -71,10 +71,7 @@ bool ParentsCorner::init() {
 }
 
 void ParentsCorner::build() {
-    dimmer = Button::create("Black_BG.png");
-    dimmer->setPressedActionEnabled(false);
-    dimmer->setPosition(700, 384);
-    dimmer->setScale(1.0f, 1.3f);
+    dimmer = createVeil();
     addChild(dimmer, 0);
 
     Layer* face = createCentredLayer();
