@@ -252,8 +252,13 @@ describe("as a process", () => {
     execFileSync("mkfifo", [path.join(root, "pipe.js")]);
     fs.chmodSync(top, 0o755);
     fs.chmodSync(root, 0o755);
-    child = spawn(process.execPath, [path.join(repo, "web", "serve.mjs"), "0", root],
-      { stdio: ["ignore", "pipe", "pipe"], ...(asNobody ? { uid: 65534, gid: 65534 } : {}) });
+    // Run from a copy beside the site: "nobody" may not be able to read the checkout at all
+    // (a clone inside a private folder).
+    const server = path.join(top, "serve.mjs");
+    fs.copyFileSync(path.join(repo, "web", "serve.mjs"), server);
+    fs.chmodSync(server, 0o644);
+    child = spawn(process.execPath, [server, "0", root],
+      { cwd: top, stdio: ["ignore", "pipe", "pipe"], ...(asNobody ? { uid: 65534, gid: 65534 } : {}) });
     child.stderr.on("data", (d) => (stderr += d));
     port = await new Promise((resolve, reject) => {
       let out = "";
