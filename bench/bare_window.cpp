@@ -1,6 +1,6 @@
 // The bare SDL program a window's start-up is measured against (bench_window): the window and
 // renderer the game opens (its size, flags, surface attributes, vsync and target textures), one
-// frame cleared and shown, and out. Nothing of the game or the engine is in it.
+// frame cleared and shown (said on standard error, as the game says it), and out. Nothing of the game or the engine is in it.
 #include <SDL.h>
 
 #include <cstdio>
@@ -35,6 +35,7 @@ int main(int, char**) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    std::fprintf(stderr, "first frame shown\n");  // as the game says it, for bench_window's clock
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -23,9 +23,16 @@ AudioEngine& AudioEngine::instance() {
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     backend_ = std::move(b);
     backendIds_.clear();
-    if (backend_) {
-        backend_->setMusicVolume(musicVolume_ * musicGain_);
-        backend_->setEffectsVolume(effectsVolume_ * effectsGain_);
+    if (!backend_) return;
+    backend_->setMusicVolume(musicVolume_ * musicGain_);
+    backend_->setEffectsVolume(effectsVolume_ * effectsGain_);
+    // A sound device that opens after the game started (a window opens it behind its first
+    // frames) picks up what is meant to be playing: the music and the loops. One-shots already
+    // over are not replayed late.
+    if (!music_.empty()) backend_->playMusic(fullPath(music_), musicLoop_);
+    for (const Loop& l : loops_) {
+        int id = backend_->playEffect(fullPath(l.file), true, l.pitch, l.pan, l.gain);
+        if (id > 0) backendIds_[l.id] = id;
     }
 }
 
@@ -58,7 +65,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
                                            {"pan", pan},
                                            {"gain", gain},
                                            {"id", id}});
-    if (loop) loops_.push_back({id, file, ownerSource_ ? ownerSource_() : 0});
+    if (loop) loops_.push_back({id, file, ownerSource_ ? ownerSource_() : 0, pitch, pan, gain});
     if (backend_) {
         int b = backend_->playEffect(fullPath(file), loop, pitch, pan, gain);
         if (b > 0) backendIds_[id] = b;

@@ -24,7 +24,8 @@ public:
 class AudioEngine {
 public:
     static AudioEngine& instance();
-    // nullptr = record only (headless).
+    // nullptr = record only (headless). A backend set while music or loops are meant to be
+    // playing starts them.
     void setBackend(std::unique_ptr<AudioBackend> b);
     void setSearchPath(std::string assetsDir) { dir_ = std::move(assetsDir); }
     const std::string& searchPath() const { return dir_; }
@@ -60,6 +61,7 @@ public:
         int id;
         std::string file;
         Owner owner;
+        float pitch = 1, pan = 0, gain = 1;  // as it was started
     };
     // The looping effects still playing, oldest first.
     const std::vector<Loop>& playingLoops() const { return loops_; }

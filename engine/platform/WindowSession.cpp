@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
@@ -51,11 +52,13 @@ WindowSession::~WindowSession() {
     close();
 }
 
-bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags) {
+bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags, Sound sound) {
     // A touchscreen's taps arrive as finger events; the copies SDL makes as mouse events are
     // skipped by id, and mouse clicks must not turn into fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // First, so the fonts are looked for while the display and the renderer start.
+    installDefaultTextRasterizer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "brimbel: cannot start the display: %s\n", SDL_GetError());
         return false;
@@ -87,8 +90,10 @@ bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags) {
     // Real time: a frame never stalls on the picture workers (scene changes, the photo).
     director.setRealTime(true);
     Platform::instance().setHeadless(false);
-    installDefaultTextRasterizer();
-    AudioEngine::instance().setBackend(SdlMixerBackend::create());
+    if (sound == Sound::Behind)
+        sound_ = std::async(std::launch::async, [] { return std::unique_ptr<AudioBackend>(SdlMixerBackend::create()); });
+    else
+        AudioEngine::instance().setBackend(SdlMixerBackend::create());
 
     touch_ = std::make_unique<TouchFeed>(
         [&director](TouchFeed::Phase phase, Vec2 p) { director.getEventDispatcher().queueTouch(phase, p); },
@@ -201,7 +206,14 @@ bool WindowSession::handle(const SDL_Event& e) {
     return true;
 }
 
+void WindowSession::adoptSound(bool wait) {
+    if (!sound_.valid()) return;
+    if (!wait && sound_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    AudioEngine::instance().setBackend(sound_.get());
+}
+
 void WindowSession::frame(float dt) {
+    adoptSound(false);
     if (background_) return;
     Director& director = Director::instance();
     // A stall (a debugger, a dragged window, a hidden tab) must not fast-forward the game.
@@ -216,6 +228,8 @@ void WindowSession::close() {
     Director& director = Director::instance();
     director.reset();
     director.setRenderer(nullptr);
+    // A device still being opened is waited for: SDL must not be shut down under it.
+    adoptSound(true);
     AudioEngine::instance().setBackend(nullptr);
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);

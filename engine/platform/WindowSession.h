@@ -2,9 +2,11 @@
 // What the desktop and the browser runners share: the SDL window and its renderer attached to
 // the director, the launch, SDL's events turned into the game's touch, back key and background,
 // and one frame. The runners own the loop around it.
+#include <future>
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Geometry.h"
 #include "engine/platform/TouchFeed.h"
 #include "engine/platform/WindowRunner.h"
@@ -22,9 +24,13 @@ class WindowSession {
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
+    // How the sound device is opened: before the first frame, or on a thread of its own while
+    // the first frames are drawn (opening one can take a tenth of a second; the game's sounds
+    // are recorded meanwhile and its music and loops start once it is open).
+    enum class Sound { Now, Behind };
     // Opens the window and its renderer and attaches them to the director; false (with one line
     // on standard error) when it cannot. `extraFlags` are SDL window flags the runner adds.
-    bool open(const WindowOptions& opts, unsigned extraFlags);
+    bool open(const WindowOptions& opts, unsigned extraFlags, Sound sound = Sound::Now);
     // The application's launch handler; false when the game did not start.
     bool launch();
     // Handles one event; false once the window was closed.
@@ -43,11 +49,14 @@ class WindowSession {
     void goBackground();
     void goForeground();
     void updateTouchWindow();
+    // Hands the sound device to the audio engine once it is open (`wait`: however long it takes).
+    void adoptSound(bool wait);
 
     Application& app_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TouchFeed> touch_;
+    std::future<std::unique_ptr<AudioBackend>> sound_;  // being opened behind
     bool background_ = false;
     bool sdlStarted_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Finds the font file for a family: through fontconfig on the desktop, among the fonts bundled
-// with the assets ("fonts/") in a browser, which has no fonts of its own to give.
+// Finds the font file for a family: through fontconfig on the desktop (loaded behind, waited for
+// by the first look-up), among the fonts bundled with the assets ("fonts/") in a browser, which
+// has no fonts of its own to give.
 #include <memory>
 #include <string>
 

@@ -350,6 +350,9 @@ void Node::onExit() {
 void Node::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
     AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    // Scaled to nothing (a closed popup waits at scale 0): neither this node nor anything under
+    // it covers a pixel, so none of it is drawn, and no picture of it is uploaded for nothing.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return;
     auto drawn = uint8_t(unsigned(parentOpacity) * opacity_ / 255);
     sortChildrenIfNeeded();
     size_t i = 0, n = children_.size();

@@ -78,6 +78,29 @@ TEST_F(DrawTest, BackToFrontWithDrawnOpacityMultipliedDownTheTree) {
     EXPECT_FLOAT_EQ(rec.draws[1].q.tr.y, 132);
 }
 
+// A closed popup waits at scale 0: nothing of it is handed to the renderer (which would upload
+// its pictures for nothing) until it opens.
+TEST_F(DrawTest, NothingUnderANodeScaledToNothingIsDrawn) {
+    Sprite* shown = Sprite::create("x.png");
+    scene->addChild(shown);
+    Node* popup = Node::create();
+    popup->setScale(0);
+    scene->addChild(popup, 5);
+    Sprite* card = Sprite::create("card.png");
+    popup->addChild(card);
+    Sprite* flat = Sprite::create("flat.png");
+    flat->setScaleY(0);
+    scene->addChild(flat);
+    h.step();
+    ASSERT_EQ(rec.draws.size(), 1u);
+    EXPECT_EQ(rec.draws[0].tex, shown->getTexture());
+
+    popup->setScale(0.01f);  // opening: drawn from its first step
+    h.step();
+    ASSERT_EQ(rec.draws.size(), 2u);
+    EXPECT_EQ(rec.draws[1].tex, card->getTexture());
+}
+
 TEST_F(DrawTest, ProgressBarRevealsFromItsMidpointAlongItsRate) {
     ProgressBar* bar = ProgressBar::create("bar.png");  // 64 x 64 placeholder
     bar->setAnchorPoint({0, 0});

@@ -16,6 +16,7 @@ using engine::AudioEngine;
 using engine::EventLog;
 using output_test::LogCatcher;
 using output_test::TempDir;
+using output_test::writeWav;
 
 namespace {
 
@@ -43,26 +44,6 @@ class FakeBackend : public engine::AudioBackend {
     std::vector<Call>* calls_;
     int next_ = 0;
 };
-
-// A short 16-bit mono sine wave.
-void writeWav(const std::string& path, int samples) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + uint32_t(samples) * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(uint32_t(samples) * 2);
-    for (int i = 0; i < samples; ++i) u16(uint16_t(int16_t(8000 * std::sin(i * 0.1))));
-}
 
 }  // namespace
 
@@ -162,6 +143,45 @@ TEST(OutputAudio, ALoopStillStopsAfterManyOneShots) {
     EXPECT_NE(whir, fire);
     a.setOwnerSource(directorsSource);
     a.reset();
+}
+
+// A sound device that opens after the game started (a window opens it behind its first frames)
+// starts the music and the loops that are meant to be playing, as they were asked for, and a
+// loop started then is stopped through the new device's id; one-shots already over are not
+// replayed.
+TEST(OutputAudio, ALateBackendPicksUpTheMusicAndTheLoops) {
+    AudioEngine& a = AudioEngine::instance();
+    a.reset();
+    a.setSearchPath("/game/assets");
+    a.playBackgroundMusic("BackgroundMusic.mp3", true);
+    a.setBackgroundMusicVolume(0.7f);
+    a.playEffect("tap button.mp3");
+    const int fire = a.playEffect("fire_on.mp3", true, 1.0f, -0.5f, 0.8f);
+    const int gone = a.playEffect("blender.mp3", true);
+    a.stopEffect(gone);
+
+    std::vector<Call> calls;
+    a.setBackend(std::make_unique<FakeBackend>(&calls));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].what, "musicVolume");
+    EXPECT_FLOAT_EQ(calls[0].a, 0.7f);
+    EXPECT_EQ(calls[1].what, "effectsVolume");
+    EXPECT_EQ(calls[2].what, "music");
+    EXPECT_EQ(calls[2].file, "/game/assets/BackgroundMusic.mp3");
+    EXPECT_TRUE(calls[2].loop);
+    EXPECT_EQ(calls[3].what, "effect");
+    EXPECT_EQ(calls[3].file, "/game/assets/fire_on.mp3");
+    EXPECT_TRUE(calls[3].loop);
+    EXPECT_FLOAT_EQ(calls[3].b, -0.5f);
+    EXPECT_FLOAT_EQ(calls[3].c, 0.8f);
+
+    calls.clear();
+    a.stopEffect(fire);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "stop");
+    EXPECT_EQ(calls[0].id, 100);
+    a.reset();
+    a.setSearchPath("assets");
 }
 
 TEST(OutputAudio, MixerPlaysRealFilesAndStaysSilentOnBadOnes) {

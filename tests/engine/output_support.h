@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the output-layer tests: a scratch folder and a log catcher.
+// Small helpers shared by the output-layer tests: a scratch folder, a log catcher and a sound file.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,8 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +21,26 @@
 #include "engine/core/Log.h"
 
 namespace output_test {
+
+// A short 16-bit mono sine wave, 22050 samples a second.
+inline void writeWav(const std::string& path, int samples) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + uint32_t(samples) * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(uint32_t(samples) * 2);
+    for (int i = 0; i < samples; ++i) u16(uint16_t(int16_t(8000 * std::sin(i * 0.1))));
+}
 
 // A fresh folder under /tmp, removed with everything in it.
 class TempDir {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/platform/WindowSession.h"
 #include "engine/runtime/Director.h"
@@ -65,7 +66,8 @@ int runWindow(Application& app, const WindowOptions& opts, const std::function<i
     int exitCode = 0;
     {
         WindowSession session(app);
-        if (!session.open(opts, SDL_WINDOW_RESIZABLE)) return afterLoop(1);
+        // The desktop has threads to spare: the sound device opens while the title is drawn.
+        if (!session.open(opts, SDL_WINDOW_RESIZABLE, WindowSession::Sound::Behind)) return afterLoop(1);
         if (!session.launch()) exitCode = 1;
 
         Director& director = Director::instance();
@@ -87,7 +89,8 @@ int runWindow(Application& app, const WindowOptions& opts, const std::function<i
             float dt = float(double(now - last) / double(freq));
             last = now;
             session.frame(dt);
-            if (opts.frames > 0 && !session.inBackground() && ++shown >= opts.frames) break;
+            if (!session.inBackground() && ++shown == 1) log("first frame shown");  // timed by bench_window
+            if (opts.frames > 0 && shown >= opts.frames) break;
 
             // vsync paces the frames; this caps them where vsync is off or the screen is faster.
             float interval = director.getAnimationInterval();

@@ -2,6 +2,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>
+#include <future>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLocator.h"
@@ -17,20 +18,30 @@ std::string lower(std::string s) {
 
 class FontconfigLocator : public FontLocator {
   public:
-    explicit FontconfigLocator(FcConfig* config) : config_(config) {}
-    ~FontconfigLocator() override { FcConfigDestroy(config_); }
+    // Reading fontconfig's configuration and caches takes a few milliseconds: it is done on a
+    // thread of its own, while the window opens, and waited for by the first look-up.
+    FontconfigLocator() : loading_(std::async(std::launch::async, [] {
+                              // An own configuration rather than the library's default one: it
+                              // is freed with us, where the default one leaks a little on every run.
+                              return FcInitLoadConfigAndFonts();
+                          })) {}
+    ~FontconfigLocator() override {
+        if (FcConfig* c = config()) FcConfigDestroy(c);
+    }
 
     // Asks fontconfig for its best face for the pattern.
     bool find(const std::string& family, bool bold, bool exactFamily, FontFile& out) override {
+        FcConfig* cfg = config();
+        if (!cfg) return false;
         FcPattern* pat = FcPatternCreate();
         if (!pat) return false;
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-        FcConfigSubstitute(config_, pat, FcMatchPattern);
+        FcConfigSubstitute(cfg, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res = FcResultNoMatch;
-        FcPattern* m = FcFontMatch(config_, pat, &res);
+        FcPattern* m = FcFontMatch(cfg, pat, &res);
         FcPatternDestroy(pat);
         if (!m) return false;
         bool ok = false;
@@ -60,20 +71,22 @@ class FontconfigLocator : public FontLocator {
     }
 
   private:
-    FcConfig* config_;
+    FcConfig* config() {
+        if (loading_.valid()) {
+            loaded_ = loading_.get();
+            if (!loaded_) log("text cannot be drawn: fontconfig did not start");
+        }
+        return loaded_;
+    }
+
+    std::future<FcConfig*> loading_;
+    FcConfig* loaded_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<FontLocator> FontLocator::create() {
-    // An own configuration rather than the library's default one: it is freed with us, where
-    // the default one leaks a little on every run.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) {
-        log("text cannot be drawn: fontconfig did not start");
-        return nullptr;
-    }
-    return std::make_unique<FontconfigLocator>(config);
+    return std::make_unique<FontconfigLocator>();
 }
 
 }  // namespace engine
