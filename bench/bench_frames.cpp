@@ -9,19 +9,27 @@
 // changes wait for their pictures, the photo is written behind the frames). The slowest updates
 // and the slowest draws are printed with their scene and game time; the counters give how many
 // of each took over 16.7 ms, and the draws of transition frames apart from the others. Each
-// transition's median draw is set against the still frames of the same two scenes (the median
-// draw of the 30 frames before it and of the 30 after it, averaged): "transition_ratio_p50" and
-// "_max" over every transition of the run. Goals: no update and no draw over 16.7 ms, a
+// transition's median draw is set against the still frames of the same two scenes: the median
+// draw of the 30 frames before it (the outgoing scene) and of the 30 after it (the incoming one).
+// "tr_vs_one_p50"/"_max" set it against one still frame (the two medians averaged), over every
+// transition of the run; "tr_vs_both_p50"/"_max" against both scenes drawn still (the two medians
+// added), which is what a transition has to show. Goals: no update and no draw over 16.7 ms, a
 // transition frame at most 1.5x a still frame of its scenes.
+//
+// A window decodes the title's pictures while the display and its renderer start (bench_window
+// times that); so /1 starts its frames once they are in, as a window's first frame does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/HeadlessGame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "stations/StationRegistry.h"
 
@@ -49,6 +57,8 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
         o.softwareRenderer = drawn;
         HeadlessGame game(o);
         engine::Director& director = engine::Director::instance();
+        for (int waited = 0; drawn && !engine::TextureCache::instance().ready() && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         director.setRealTime(drawn);
         AutoPlayer player(AutoPlayer::levelsFor("all", nullptr));
         game.setAfterFrame([&] {
@@ -90,7 +100,7 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
             return v;
         };
         constexpr ptrdiff_t kAround = 30;
-        std::vector<double> ratios;
+        std::vector<double> overOne, overBoth;
         for (size_t i = 0; i < frames.size();) {
             if (!frames[i].transition) {
                 ++i;
@@ -101,15 +111,18 @@ void BM_AutoplayAllFrames(benchmark::State& state) {
             for (; end < frames.size() && frames[end].transition; ++end) during.push_back(frames[end].draw);
             const auto before = stillDraws(ptrdiff_t(i) - kAround, ptrdiff_t(i));
             const auto after = stillDraws(ptrdiff_t(end), ptrdiff_t(end) + kAround);
-            const double still = (before.empty() || after.empty())
-                                     ? percentile(before.empty() ? after : before, 0.5)
-                                     : (percentile(before, 0.5) + percentile(after, 0.5)) / 2;
-            if (still > 0) ratios.push_back(percentile(during, 0.5) / still);
             i = end;
+            if (before.empty() || after.empty()) continue;
+            const double out = percentile(before, 0.5), in = percentile(after, 0.5);
+            if (out <= 0 || in <= 0) continue;
+            overOne.push_back(percentile(during, 0.5) / ((out + in) / 2));
+            overBoth.push_back(percentile(during, 0.5) / (out + in));
         }
-        state.counters["transitions"] = double(ratios.size());
-        state.counters["transition_ratio_p50"] = percentile(ratios, 0.5);
-        state.counters["transition_ratio_max"] = percentile(ratios, 1.0);
+        state.counters["transitions"] = double(overOne.size());
+        state.counters["tr_vs_one_p50"] = percentile(overOne, 0.5);
+        state.counters["tr_vs_one_max"] = percentile(overOne, 1.0);
+        state.counters["tr_vs_both_p50"] = percentile(overBoth, 0.5);
+        state.counters["tr_vs_both_max"] = percentile(overBoth, 1.0);
     }
 
     auto slowest = [&](const char* what, double Frame::*by) {

@@ -1,6 +1,8 @@
 // Opening web addresses (only http and https, recorded headless), the JNI helper without a VM,
-// and the desktop runner where there is no display.
+// the desktop runner where there is no display, and the decode workers it gives.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,3 +103,27 @@ TEST(OutputPlatform, NoDisplayMeansOneClearLineAndExitCodeOne) {
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
+
+// Decode workers leave the game thread its core: counted on the cores the process may run on
+// (a 2-core tablet, a pinned run), not on all the machine has.
+TEST(OutputPlatform, DecodeWorkersFitTheCoresTheGameMayUse) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+    struct Case {
+        size_t cores;
+        unsigned workers;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{16, 4}}) {
+        if (cpus.size() < c.cores) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < c.cores; ++i) CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(engine::pictureDecodeWorkers(), c.workers) << c.cores << " cores";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+}
+

@@ -1,5 +1,6 @@
 // The desktop's side of the platform services: store pages through xdg-open, files durable as
 // written, decode workers on the spare cores.
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -37,8 +38,11 @@ bool Platform::launch(const std::string& url) {
 }
 
 unsigned pictureDecodeWorkers() {
-    // A few workers leave the game thread and the audio thread their cores.
-    const unsigned cores = std::thread::hardware_concurrency();
+    // A few workers leave the game thread and the audio thread their cores: the cores this
+    // process may run on (taskset, a container's share), not all the machine has.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(CPU_COUNT(&allowed));
     return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
 }
 
