@@ -31,7 +31,9 @@ self.addEventListener("install", (event) => {
 });
 
 self.addEventListener("message", (event) => {
-  if (event.data === "brimbel-activate") self.skipWaiting();
+  // Held open until it has taken effect: a worker started only to hear the message may be
+  // stopped again as soon as its handler returns.
+  if (event.data === "brimbel-activate") event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener("activate", (event) => {
