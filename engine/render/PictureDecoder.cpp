@@ -77,10 +77,11 @@ void PictureJob::run() {
     surface_ = decodePictureFile(path(), error_);
 }
 
-PngWriteJob::PngWriteJob(std::string path, std::vector<uint8_t> rgba, int width, int height)
-    : PictureJob(std::move(path)), rgba_(std::move(rgba)), width_(width), height_(height) {}
+PngWriteJob::PngWriteJob(std::string path, std::vector<uint8_t> pixels, int width, int height, Pixels kind)
+    : PictureJob(std::move(path)), rgba_(std::move(pixels)), width_(width), height_(height), kind_(kind) {}
 
 void PngWriteJob::run() {
+    if (kind_ == Pixels::PremultipliedArgb) premultipliedArgbToRgba(rgba_);
     ok_ = writeRgbaPngFile(path(), rgba_.data(), width_, height_, error_);
     // The pixels are written: they need not wait for the game thread to drop the job.
     rgba_ = {};

@@ -61,7 +61,9 @@ class PictureJob {
 // error() holds the line to log when it is not; nothing is logged from the worker.
 class PngWriteJob : public PictureJob {
   public:
-    PngWriteJob(std::string path, std::vector<uint8_t> rgba, int width, int height);
+    // RGBA bytes, or a drawing's read-back turned into them on the worker.
+    enum class Pixels { Rgba, PremultipliedArgb };
+    PngWriteJob(std::string path, std::vector<uint8_t> pixels, int width, int height, Pixels kind = Pixels::Rgba);
     bool ok() const { return ok_; }
 
   private:
@@ -69,6 +71,7 @@ class PngWriteJob : public PictureJob {
 
     std::vector<uint8_t> rgba_;
     int width_, height_;
+    Pixels kind_;
     bool ok_ = false;  // as error_
 };
 

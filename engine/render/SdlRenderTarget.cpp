@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -29,9 +31,40 @@ void SdlRenderTarget::detach() {
     texture_ = nullptr;
 }
 
+std::vector<uint8_t>& SdlRenderTarget::readBack() {
+    argb_ = true;
+    return pixels_;
+}
+
+const std::vector<uint8_t>& SdlRenderTarget::rgba() const {
+    if (argb_) premultipliedArgbToRgba(pixels_);
+    argb_ = false;
+    return pixels_;
+}
+
+// Blending into a target that starts transparent leaves every colour multiplied by how much was
+// drawn over it (SDL scales the colour by the source's alpha and adds up the alphas), so its
+// pixels come back premultiplied. Pictures and PNG files hold the colour itself: a half-covered
+// shadow pixel keeps the shadow's colour, and drawn over something else looks as it did here.
+void premultipliedArgbToRgba(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        uint32_t argb;
+        std::memcpy(&argb, &pixels[i], 4);
+        const unsigned a = argb >> 24;
+        unsigned rgb[3] = {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
+        if (a != 0 && a != 255)
+            for (unsigned& c : rgb) c = std::min(255u, (c * 255u + a / 2) / a);
+        pixels[i] = uint8_t(rgb[0]);
+        pixels[i + 1] = uint8_t(rgb[1]);
+        pixels[i + 2] = uint8_t(rgb[2]);
+        pixels[i + 3] = uint8_t(a);
+    }
+}
+
 Color4B SdlRenderTarget::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
-    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    const std::vector<uint8_t>& px = rgba();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || px.empty()) return {0, 0, 0, 0};
+    const uint8_t* p = px.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -41,7 +74,7 @@ bool SdlRenderTarget::savePng(const std::string& path) const {
             snapshot_ ? "a snapshot keeps no pixels" : "the off-screen target could not be made");
         return false;
     }
-    return writeRgbaPng(path, pixels_.data(), width_, height_);
+    return writeRgbaPng(path, rgba().data(), width_, height_);
 }
 
 std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& path) const {
@@ -49,7 +82,9 @@ std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& p
         savePng(path);  // its line
         return nullptr;
     }
-    auto job = std::make_shared<PngWriteJob>(path, pixels_, width_, height_);
+    // Still as read back: the worker turns its copy into RGBA before compressing it.
+    auto job = std::make_shared<PngWriteJob>(path, pixels_, width_, height_,
+                                             argb_ ? PngWriteJob::Pixels::PremultipliedArgb : PngWriteJob::Pixels::Rgba);
     PictureDecoder::instance().submit(job);
     return job;
 }

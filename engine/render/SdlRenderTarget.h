@@ -1,6 +1,9 @@
 #pragma once
 // An off-screen picture drawn by SdlRenderer. Its pixels are read back when drawing into it
-// ends, so pixelAt() and savePng() need no renderer afterwards.
+// ends, so pixelAt() and savePng() need no renderer afterwards. They are read as the renderer
+// holds them (premultiplied ARGB) and turned into straight RGBA only when first looked at, or by
+// the picture worker that writes them (savePngBehind): a frame that takes the dish's photo does
+// not spend its time on that.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,8 +32,8 @@ class SdlRenderTarget : public RenderTarget {
 
     SDL_Texture* texture() const { return texture_; }
     bool isSnapshot() const { return snapshot_; }
-    // RGBA bytes, rows top to bottom.
-    std::vector<uint8_t>& pixels() { return pixels_; }
+    // The renderer's read-back: premultiplied ARGB8888 words, rows top to bottom, to be filled.
+    std::vector<uint8_t>& readBack();
     // The renderer is going away: its textures die with it.
     void detach();
 
@@ -39,8 +42,14 @@ class SdlRenderTarget : public RenderTarget {
     SDL_Texture* texture_;
     int width_, height_;
     bool snapshot_;
-    std::vector<uint8_t> pixels_;
+    // RGBA bytes, rows top to bottom; premultiplied ARGB words while `argb_` (until looked at).
+    const std::vector<uint8_t>& rgba() const;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool argb_ = false;
 };
+
+// Premultiplied ARGB8888 words (a drawing's read-back) into straight RGBA bytes, in place.
+void premultipliedArgbToRgba(std::vector<uint8_t>& pixels);
 
 // Writes RGBA bytes (rows top to bottom) as PNG with alpha, encoded in memory and then written
 // whole (replaceFile, Files.h): a reader never sees half a picture, and a write that fails (a

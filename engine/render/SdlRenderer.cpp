@@ -226,18 +226,6 @@ bool integral(float v) {
     return v == std::floor(v);
 }
 
-// Blending into a target that starts transparent leaves every colour multiplied by how much was
-// drawn over it (SDL scales the colour by the source's alpha and adds up the alphas), so its
-// pixels come back premultiplied. Pictures and PNG files hold the colour itself: a half-covered
-// shadow pixel keeps the shadow's colour, and drawn over something else looks as it did here.
-void unpremultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (size_t c = i; c < i + 3; ++c) rgba[c] = uint8_t(std::min(255u, (rgba[c] * 255u + a / 2) / a));
-    }
-}
-
 // One edge of the clip window (axis 0: x, 1: y; keep the side where the coordinate is at least
 // `edge`, or at most when `below`): keeps that part of a convex polygon, interpolating colour
 // and texture coordinates where a side crosses. In double, and with the crossing put exactly on
@@ -480,11 +468,10 @@ void SdlRenderer::endTarget(RenderTarget& rt) {
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
     if (t && t == f.target && t->texture() && !t->isSnapshot()) {
         SDL_RenderFlush(renderer_);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->pixels().data(),
+        // As the target holds them: a copy, no conversion on the game thread.
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, t->readBack().data(),
                                  t->width() * 4) != 0)
             log("cannot read the off-screen target back: %s", SDL_GetError());
-        else
-            unpremultiply(t->pixels());
     }
     SDL_SetRenderTarget(renderer_, f.previous);
     out_ = f.saved;
