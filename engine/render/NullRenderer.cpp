@@ -18,7 +18,7 @@ class NullTarget : public RenderTarget {
         log("cannot write %s: the null renderer keeps no pixels", path.c_str());
         return false;
     }
-    std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const override {
+    std::shared_ptr<PngWriteJob> writePngBehind(const std::string& path) override {
         savePng(path);
         return nullptr;
     }

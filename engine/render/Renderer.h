@@ -84,11 +84,12 @@ class RenderTarget {
     virtual Color4B pixelAt(int x, int y) const = 0;  // y down
     // PNG with alpha; false (and one log line) on failure.
     virtual bool savePng(const std::string& path) const = 0;
-    // The same PNG compressed and written on a picture worker from a copy of the pixels, so the
-    // target may go at once: the job (a PngWriteJob) says when the file is in place, or why it
-    // is not, and logs nothing. nullptr (and the one line savePng would log) when there is
-    // nothing to write.
-    virtual std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const = 0;
+    // The same PNG compressed and written on a picture worker, which takes the pixels with it
+    // (no copy on the game thread: the target keeps none until it is drawn into again, and may
+    // go at once): the job (a PngWriteJob) says when the file is in place, or why it is not,
+    // and logs nothing. nullptr (and the one line savePng would log) when there is nothing to
+    // write.
+    virtual std::shared_ptr<PngWriteJob> writePngBehind(const std::string& path) = 0;
 };
 
 }  // namespace engine

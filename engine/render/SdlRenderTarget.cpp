@@ -33,6 +33,7 @@ void SdlRenderTarget::detach() {
 
 std::vector<uint8_t>& SdlRenderTarget::readBack() {
     argb_ = true;
+    pixels_.resize(size_t(width_) * size_t(height_) * 4);  // given to a write since it was last drawn
     return pixels_;
 }
 
@@ -69,22 +70,27 @@ Color4B SdlRenderTarget::pixelAt(int x, int y) const {
 }
 
 bool SdlRenderTarget::savePng(const std::string& path) const {
-    if (!texture_ || snapshot_) {
-        log("cannot save %s: %s", path.c_str(),
-            snapshot_ ? "a snapshot keeps no pixels" : "the off-screen target could not be made");
+    const char* why = snapshot_        ? "a snapshot keeps no pixels"
+                      : !texture_      ? "the off-screen target could not be made"
+                      : pixels_.empty() ? "its pixels went to an earlier write"
+                                        : nullptr;
+    if (why) {
+        log("cannot save %s: %s", path.c_str(), why);
         return false;
     }
     return writeRgbaPng(path, rgba().data(), width_, height_);
 }
 
-std::shared_ptr<PngWriteJob> SdlRenderTarget::savePngBehind(const std::string& path) const {
-    if (!texture_ || snapshot_) {
+std::shared_ptr<PngWriteJob> SdlRenderTarget::writePngBehind(const std::string& path) {
+    if (!texture_ || snapshot_ || pixels_.empty()) {
         savePng(path);  // its line
         return nullptr;
     }
-    // Still as read back: the worker turns its copy into RGBA before compressing it.
-    auto job = std::make_shared<PngWriteJob>(path, pixels_, width_, height_,
-                                             argb_ ? PngWriteJob::Pixels::PremultipliedArgb : PngWriteJob::Pixels::Rgba);
+    // Still as read back: the worker turns them into RGBA before compressing them.
+    const auto kind = argb_ ? PngWriteJob::Pixels::PremultipliedArgb : PngWriteJob::Pixels::Rgba;
+    auto job = std::make_shared<PngWriteJob>(path, std::move(pixels_), width_, height_, kind);
+    pixels_.clear();
+    argb_ = false;
     PictureDecoder::instance().submit(job);
     return job;
 }

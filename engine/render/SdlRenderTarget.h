@@ -2,7 +2,7 @@
 // An off-screen picture drawn by SdlRenderer. Its pixels are read back when drawing into it
 // ends, so pixelAt() and savePng() need no renderer afterwards. They are read as the renderer
 // holds them (premultiplied ARGB) and turned into straight RGBA only when first looked at, or by
-// the picture worker that writes them (savePngBehind): a frame that takes the dish's photo does
+// the picture worker that writes them (writePngBehind): a frame that takes the dish's photo does
 // not spend its time on that.
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ class SdlRenderTarget : public RenderTarget {
     int height() const override { return height_; }
     Color4B pixelAt(int x, int y) const override;
     bool savePng(const std::string& path) const override;
-    std::shared_ptr<PngWriteJob> savePngBehind(const std::string& path) const override;
+    std::shared_ptr<PngWriteJob> writePngBehind(const std::string& path) override;
 
     SDL_Texture* texture() const { return texture_; }
     bool isSnapshot() const { return snapshot_; }

@@ -162,7 +162,16 @@ bool DecorationView::init() {
     buildCategoryList();
     buildItemLists();
     installListeners();
+    preparePhotoTarget();
     return true;
+}
+
+void DecorationView::preparePhotoTarget() {
+    // Made with the scene, not in the frame Done is pressed: a frame-sized picture's memory is
+    // slow to get the first time it is touched.
+    photoRenderer_ = engine::Director::instance().getRenderer();
+    const engine::Size design = engine::Director::instance().getWinSize();
+    photoTarget_ = photoRenderer_ ? photoRenderer_->createTarget(int(design.width), int(design.height)) : nullptr;
 }
 
 void DecorationView::buildDish() {
@@ -380,9 +389,8 @@ void DecorationView::capture_photo() {
     const std::string path = photoPath();
     engine::forgetPictureFile(path);  // the file's older picture is not this dish's
     engine::Renderer* renderer = engine::Director::instance().getRenderer();
-    const engine::Size design = engine::Director::instance().getWinSize();
-    std::unique_ptr<engine::RenderTarget> target =
-        renderer ? renderer->createTarget(int(design.width), int(design.height)) : nullptr;
+    if (renderer != photoRenderer_ || !photoTarget_) preparePhotoTarget();  // the drawing surface changed
+    engine::RenderTarget* target = photoTarget_.get();
 
     // Drawing needs the game thread; compressing and writing the PNG go to a picture worker.
     if (target) {
@@ -393,7 +401,7 @@ void DecorationView::capture_photo() {
         renderer->endTarget(*target);
         background->setVisible(true);
         plate->setVisible(true);
-        photoWrite_ = target->savePngBehind(path);  // logs its own line when it cannot start
+        photoWrite_ = target->writePngBehind(path);  // logs its own line when it cannot start
     } else {
         engine::report(path, "photo not taken: no renderer for %s", path.c_str());
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "decoration/DecorationDish.h"
 
@@ -94,6 +95,11 @@ class DecorationView : public engine::Layer {
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
+    void preparePhotoTarget();
+
     std::shared_ptr<engine::PngWriteJob> photoWrite_;  // being written, until photoWritten
+    // What the dish is drawn into for its photo, and the renderer that made it.
+    std::unique_ptr<engine::RenderTarget> photoTarget_;
+    engine::Renderer* photoRenderer_ = nullptr;
     PopupEntry* finalPopup_ = nullptr;                  // the last popup, a child once shown
 };

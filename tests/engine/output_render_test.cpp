@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "engine/core/Ref.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -364,6 +367,30 @@ TEST(OutputRender, OffscreenTargetKeepsItsAlphaThroughPng) {
     LogCatcher logs;
     EXPECT_FALSE(target->savePng(dir.file("no/such/folder/x.png")));
     EXPECT_EQ(logs.lines.size(), 1u);
+
+    // Written behind, the worker takes the pixels and writes the same file; the target has none
+    // left to write again until it is drawn into again.
+    const std::string behind = dir.file("behind.png");
+    auto job = target->writePngBehind(behind);
+    ASSERT_NE(job, nullptr);
+    engine::PictureDecoder::instance().finish(*job);
+    ASSERT_TRUE(job->ok()) << job->error();
+    auto bytes = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_EQ(bytes(behind), bytes(png));
+    logs.lines.clear();
+    EXPECT_EQ(target->writePngBehind(dir.file("again.png")), nullptr);
+    EXPECT_FALSE(target->savePng(dir.file("again.png")));
+    EXPECT_EQ(logs.lines.size(), 2u);
+    r->beginFrame(kBlack);
+    r->beginTarget(*target, {0, 0, 0, 0});
+    r->drawQuad(red, rectQuad(0, 0, 32, 16), kRed, engine::BlendMode::Alpha);
+    r->endTarget(*target);
+    r->endFrame();
+    EXPECT_TRUE(isColor(target->pixelAt(5, 28), kRed));
+    EXPECT_TRUE(target->savePng(dir.file("again.png")));
     red->release();
 }
 
