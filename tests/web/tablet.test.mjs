@@ -234,16 +234,18 @@ test("a new build is installed on a visit, waits while the old one runs, and is 
     const meanwhile = await state();
     assert.equal(meanwhile.second, false, "the second build took over a running page");
     // A later opening (the next, in most runs here; in about one run of three only the one
-    // after) is the second build, and only its cache is left.
-    let opened = 0;
-    do {
-      opened++;
+    // after) is the second build, and only its cache is left. The page reloads itself once the
+    // new build has taken over, at a moment of its own: it is looked at until it settles, each
+    // look at a page being replaced counting as "not yet".
+    const isSecond = () => page.evaluate(() => !!document.querySelector('meta[name="brimbel-test-build"]')).catch(() => false);
+    let second = false;
+    for (let opened = 0; !second && opened < 2; ++opened) {
       await page.reload();
-      await waitForGame(page);
-      await page.waitForFunction(() => !!document.querySelector('meta[name="brimbel-test-build"]'), { timeout: 10_000, polling: 250 })
-        .catch(() => {});
-    } while (!(await state()).second && opened < 2);
-    assert.ok((await state()).second, "two openings later, still the first build");
+      for (const until = Date.now() + 20_000; !(second = await isSecond()) && Date.now() < until;)
+        await new Promise((r) => setTimeout(r, 250));
+    }
+    assert.ok(second, "two openings later, still the first build\n" + lines.join("\n"));
+    await waitForGame(page);
     const after = await state();
     assert.equal(after.caches.length, 1, after.caches.join(" "));
     assert.notEqual(after.caches[0], first.caches[0]);
