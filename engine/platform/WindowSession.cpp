@@ -91,7 +91,12 @@ bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags, Sound s
     director.setRealTime(true);
     Platform::instance().setHeadless(false);
     if (sound == Sound::Behind)
-        sound_ = std::async(std::launch::async, [] { return std::unique_ptr<AudioBackend>(SdlMixerBackend::create()); });
+        sound_ = std::async(std::launch::async, [] {
+            std::unique_ptr<AudioBackend> backend = SdlMixerBackend::create();
+            // SDL keeps an error message per thread; one it did not start must free its own.
+            SDL_TLSCleanup();
+            return backend;
+        });
     else
         AudioEngine::instance().setBackend(SdlMixerBackend::create());
 
