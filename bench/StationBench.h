@@ -59,7 +59,10 @@ void buildAndDrop() {
     engine::Scene* scene = Station::createScene();
     benchmark::DoNotOptimize(scene);
     auto& cache = engine::TextureCache::instance();
-    for (cache.collectFinished(); !cache.ready(); cache.collectFinished()) std::this_thread::yield();
+    // Looked at every 0.1 ms, as a frame loop looks once a frame: spinning on the cache would
+    // fight the workers for its lock and time that instead.
+    for (cache.collectFinished(); !cache.ready(); cache.collectFinished())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     engine::ReleasePool::instance().drain();
 }
 
