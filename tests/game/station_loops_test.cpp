@@ -75,6 +75,14 @@ std::optional<engine::RecordedEvent> nthLoop(int nth) {
     return std::nullopt;
 }
 
+// Both tests play the same game: the assets, seed 3.
+engine::Harness::Options seeded() {
+    engine::Harness::Options o;
+    o.assetsDir = BRIMBEL_ASSET_DIR;
+    o.seed = 3;
+    return o;
+}
+
 bool playing(int id) {
     for (const auto& l : engine::AudioEngine::instance().playingLoops())
         if (l.id == id) return true;
@@ -85,10 +93,7 @@ class LeavingMidLoop : public ::testing::TestWithParam<Loop> {};
 
 TEST_P(LeavingMidLoop, StopsTheLoopAndLeavesNothingPlaying) {
     const Loop& loop = GetParam();
-    engine::Harness::Options o;
-    o.assetsDir = BRIMBEL_ASSET_DIR;
-    o.seed = 3;
-    HeadlessGame game(o);
+    HeadlessGame game(seeded());
     engine::Harness& h = game.harness();
     engine::EventLog::instance().clear();
     AutoPlayer player({loop.level});
@@ -144,10 +149,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLoop, LeavingMidLoop, ::testing::ValuesIn(kLoops),
 // The table is every loop there is: playing every level through, the stations start exactly
 // these, in this order.
 TEST(StationLoops, TheTableNamesEveryLoopTheStationsStart) {
-    engine::Harness::Options o;
-    o.assetsDir = BRIMBEL_ASSET_DIR;
-    o.seed = 3;
-    HeadlessGame game(o);
+    HeadlessGame game(seeded());
     engine::Harness& h = game.harness();
     engine::EventLog::instance().clear();
     std::string error;

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "ContactSheet.h"
+#include "FileBytes.h"
 #include "Hash.h"
 #include "Painter.h"
 #include "Shrink.h"
@@ -35,23 +36,10 @@ namespace {
 
 constexpr int kSheetPage = 96;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void writeFileAtomically(const fs::path& path, const std::string& bytes) {
     fs::path tmp = path;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + tmp.string());
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + tmp.string());
-    }
+    writeFile(tmp, bytes);
     fs::rename(tmp, path);
 }
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "FileBytes.h"
 
 extern char** environ;
 
@@ -18,20 +18,6 @@ namespace fs = std::filesystem;
 namespace artgen {
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spill(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + p.string());
-}
 
 // Runs a program without a shell (names come from the build, not from anyone's input), its
 // standard output and errors into `out`; returns its exit status.
@@ -69,7 +55,7 @@ int run(const std::vector<std::string>& args, const fs::path& out) {
 Shrunk shrinkPicture(const std::string& drawn, const std::string& pngquant, const fs::path& scratch) {
     fs::create_directories(scratch);
     const fs::path in = scratch / "drawn.png", out = scratch / "palette.png", log = scratch / "pngquant.log";
-    spill(in, drawn);
+    writeFile(in, drawn);
     fs::remove(out);
     // Dithered: a soft shadow keeps its smooth fall-off instead of showing bands. Its own
     // quality floor refuses a picture a palette cannot come near (status 99).
@@ -82,13 +68,13 @@ Shrunk shrinkPicture(const std::string& drawn, const std::string& pngquant, cons
     if (status != 0) {
         std::string said;
         try {
-            said = slurp(log);
+            said = readFile(log);
         } catch (...) {
         }
         while (!said.empty() && said.back() == '\n') said.pop_back();
         throw std::runtime_error("pngquant failed (status " + std::to_string(status) + "): " + said);
     }
-    std::string palette = slurp(out);
+    std::string palette = readFile(out);
     s.attempted = true;
     s.diff = comparePictures(decodePng(drawn), decodePng(palette));
     if (s.diff.sameSize && s.diff.largest <= kShrinkLargestDifference && s.diff.psnr >= kShrinkLowestPsnr &&
@@ -103,7 +89,7 @@ std::string pngquantVersion(const std::string& pngquant, const fs::path& scratch
     fs::create_directories(scratch);
     const fs::path out = scratch / "version.txt";
     if (run({pngquant, "--version"}, out) != 0) throw std::runtime_error(pngquant + " --version failed");
-    std::string v = slurp(out);
+    std::string v = readFile(out);
     while (!v.empty() && (v.back() == '\n' || v.back() == ' ')) v.pop_back();
     return v;
 }
