@@ -32,6 +32,12 @@ class SdlRenderTarget : public RenderTarget {
 
     SDL_Texture* texture() const { return texture_; }
     bool isSnapshot() const { return snapshot_; }
+    // A headless software snapshot has no SDL texture: it holds frame-sized ARGB pixels that the
+    // renderer's surface borrows while the snapshot is drawn into, so the same drawing code and
+    // pixel loops fill it as fill the frame.
+    const std::shared_ptr<std::vector<uint8_t>>& lentPixels() const { return lent_; }
+    void setLentPixels(std::shared_ptr<std::vector<uint8_t>> pixels) { lent_ = std::move(pixels); }
+    bool drawable() const { return texture_ || lent_; }
     // The renderer's read-back: premultiplied ARGB8888 words, rows top to bottom, to be filled.
     std::vector<uint8_t>& readBack();
     // The renderer is going away: its textures die with it.
@@ -42,6 +48,7 @@ class SdlRenderTarget : public RenderTarget {
     SDL_Texture* texture_;
     int width_, height_;
     bool snapshot_;
+    std::shared_ptr<std::vector<uint8_t>> lent_;
     // RGBA bytes, rows top to bottom; premultiplied ARGB words while `argb_` (until looked at).
     const std::vector<uint8_t>& rgba() const;
     mutable std::vector<uint8_t> pixels_;

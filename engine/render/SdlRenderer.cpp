@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderTarget.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLifetime.h"
 
@@ -67,11 +69,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surfa
 }
 
 SdlRenderer::~SdlRenderer() {
+    // The surface gets its own pixels back before it is freed.
+    while (!targets_.empty()) popTarget();
     TextureLifetime::removeListener(lifetimeListener_);
     for (auto& [tex, up] : uploads_) SDL_DestroyTexture(up.texture);
     uploads_.clear();
     for (SdlRenderTarget* t : liveTargets_) {
-        SDL_DestroyTexture(t->texture());
+        if (t->texture()) SDL_DestroyTexture(t->texture());
         t->detach();
     }
     SDL_DestroyRenderer(renderer_);
@@ -108,7 +112,7 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     // A target left open by a caller's early return must not swallow the frame.
-    while (!targets_.empty()) endTarget(*targets_.back().target);
+    while (!targets_.empty()) popTarget();
     // Straight onto the window (or the headless surface): no second full-frame pass.
     SDL_SetRenderTarget(renderer_, nullptr);
     Size px = outputPixelSize();
@@ -326,9 +330,10 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
         SDL_SetTextureAlphaMod(t, tint.a);
         SDL_Rect src{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width),
                      int(q.source.size.height)};
-        if (rp.angle == 0 && rp.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst);
-        else
+        if (rp.angle == 0 && rp.flip == SDL_FLIP_NONE) {
+            if (!blitOwn(t, tex, wholeSource ? nullptr : &src, rp.dst, tint))
+                SDL_RenderCopyF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst);
+        } else
             SDL_RenderCopyExF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr,
                               rp.flip);
         return;
@@ -339,6 +344,51 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     SDL_SetTextureAlphaMod(t, 255);
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+}
+
+SDL_Surface* SdlRenderer::ownOutput() const {
+    if (!ownLoops_ || !software_ || !surface_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    return surface_;
+}
+
+// SDL_RenderCopyF's unscaled copy, as SDL's software renderer does it (the same rectangles,
+// rounding and clipping), with the pixel loop ours. Anything else it leaves to SDL (false).
+bool SdlRenderer::blitOwn(SDL_Texture* t, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint) {
+    SDL_Surface* out = ownOutput();
+    if (!out || !tex->hasPixelsInMemory()) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(t, &blend);
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    softblit::Blit b;
+    b.mode = blend == SDL_BLENDMODE_ADD ? softblit::Mode::Add : softblit::Mode::Blend;
+    b.mod = {tint.r, tint.g, tint.b, tint.a};
+    b.source = softblit::Source::Rgba;
+    SDL_Surface* s = tex->surface();
+    if (!s || s->format->format != SDL_PIXELFORMAT_ABGR8888 || !softblit::supported(b.source, b.mode, b.mod))
+        return false;
+
+    SDL_Rect from{0, 0, s->w, s->h};
+    if (src && !SDL_IntersectRect(src, &from, &from)) return true;
+    const SDL_FRect view{0, 0, float(out->w), float(out->h)};
+    if (!SDL_HasIntersectionF(&dst, &view)) return true;
+    SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (to.w != from.w || to.h != from.h) return false;  // scaled: SDL's own path
+    SDL_Rect clip{0, 0, out->w, out->h};
+    if (!out_.clips.empty() && !SDL_IntersectRect(&out_.clips.back(), &clip, &clip)) return true;
+    // The destination cut to the clip, the source cut alike.
+    const int x0 = std::max(to.x, clip.x), y0 = std::max(to.y, clip.y);
+    const int x1 = std::min(to.x + to.w, clip.x + clip.w), y1 = std::min(to.y + to.h, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0) return true;
+
+    // What SDL has queued goes first.
+    SDL_RenderFlush(renderer_);
+    b.src = static_cast<const uint8_t*>(s->pixels) + (from.y + y0 - to.y) * s->pitch + (from.x + x0 - to.x) * 4;
+    b.srcPitch = s->pitch;
+    b.dst = static_cast<uint8_t*>(out->pixels) + y0 * out->pitch + x0 * 4;
+    b.dstPitch = out->pitch;
+    b.width = x1 - x0;
+    b.height = y1 - y0;
+    return softblit::blit(b);
 }
 
 void SdlRenderer::fillQuad(const Quad& q, Color4B color) {
@@ -410,6 +460,12 @@ std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
+    if (surface_ && software_ && ownLoops_ && surface_->pitch == w * 4) {
+        auto target = std::make_unique<SdlRenderTarget>(this, nullptr, w, h, true);
+        target->setLentPixels(std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h) * 4));
+        liveTargets_.push_back(target.get());
+        return target;
+    }
     auto target = makeTarget(w, h, true);
     auto* t = static_cast<SdlRenderTarget*>(target.get());
     if (!t->texture()) return nullptr;
@@ -420,7 +476,7 @@ std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
 
 void SdlRenderer::drawSnapshot(const RenderTarget& rt, const Rect& r, uint8_t opacity) {
     auto* t = dynamic_cast<const SdlRenderTarget*>(&rt);
-    if (!t || !t->texture() || clipEmpty_ || opacity == 0) return;
+    if (!t || !t->drawable() || clipEmpty_ || opacity == 0) return;
     // The same pixel rectangle a clip to `r` would give, in the frame and in the snapshot alike.
     SDL_FPoint a = toPixels({r.getMinX(), r.getMaxY()});
     SDL_FPoint b = toPixels({r.getMaxX(), r.getMinY()});
@@ -430,10 +486,54 @@ void SdlRenderer::drawSnapshot(const RenderTarget& rt, const Rect& r, uint8_t op
     SDL_Rect whole{0, 0, t->width(), t->height()};
     SDL_Rect part{};
     if (!SDL_IntersectRect(&px, &whole, &part)) return;
+    if (t->lentPixels()) {
+        drawLentSnapshot(*t, part, opacity);
+        return;
+    }
     SDL_SetTextureBlendMode(t->texture(), opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t->texture(), 255, 255, 255);
     SDL_SetTextureAlphaMod(t->texture(), opacity);
     SDL_RenderCopy(renderer_, t->texture(), &part, &part);
+}
+
+// What SDL_RenderCopy of a snapshot texture onto the frame gives: the part copied outright, or
+// faded over it.
+void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& part, uint8_t opacity) {
+    const std::vector<uint8_t>& pixels = *t.lentPixels();
+    const int pitch = t.width() * 4;
+    SDL_Surface* out = ownOutput();
+    if (!out) {
+        // Onto another off-screen target: through SDL, from a texture made for the draw.
+        SDL_Texture* tx =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        if (!tx) return;
+        SDL_UpdateTexture(tx, nullptr, pixels.data(), pitch);
+        SDL_SetTextureBlendMode(tx, opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(tx, opacity);
+        SDL_RenderCopy(renderer_, tx, &part, &part);
+        SDL_DestroyTexture(tx);  // after SDL has drawn it
+        return;
+    }
+    SDL_Rect clip{0, 0, out->w, out->h}, r{};
+    if (!out_.clips.empty() && !SDL_IntersectRect(&out_.clips.back(), &clip, &clip)) return;
+    if (!SDL_IntersectRect(&part, &clip, &r)) return;
+    SDL_RenderFlush(renderer_);
+    const uint8_t* from = pixels.data() + size_t(r.y) * pitch + size_t(r.x) * 4;
+    uint8_t* to = static_cast<uint8_t*>(out->pixels) + r.y * out->pitch + r.x * 4;
+    if (opacity == 255) {
+        for (int y = 0; y < r.h; ++y) std::memcpy(to + y * out->pitch, from + y * pitch, size_t(r.w) * 4);
+        return;
+    }
+    softblit::Blit b;
+    b.src = from;
+    b.srcPitch = pitch;
+    b.source = softblit::Source::Argb;
+    b.dst = to;
+    b.dstPitch = out->pitch;
+    b.width = r.w;
+    b.height = r.h;
+    b.mod.a = opacity;
+    softblit::blit(b);
 }
 
 void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
@@ -445,13 +545,23 @@ void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
 void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
     targets_.push_back({t, SDL_GetRenderTarget(renderer_), out_});
-    if (!t || !t->texture()) {
+    if (!t || !t->drawable()) {
         // Keep begin/end balanced but draw nowhere.
         out_.clips.assign(1, SDL_Rect{0, 0, 0, 0});
         applyClip();
         return;
     }
-    SDL_SetRenderTarget(renderer_, t->texture());
+    if (t->lentPixels()) {
+        // Onto the surface, its pixels swapped for the snapshot's until the pass ends.
+        SDL_RenderFlush(renderer_);
+        TargetFrame& f = targets_.back();
+        f.framePixels = surface_->pixels;
+        f.lent = t->lentPixels();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        surface_->pixels = f.lent->data();
+    } else {
+        SDL_SetRenderTarget(renderer_, t->texture());
+    }
     // A snapshot is drawn as the frame is; any other target in its own pixels.
     useOutput(t->width(), t->height(), t->isSnapshot() ? design_ : Size(float(t->width()), float(t->height())));
     out_.clips.clear();
@@ -463,15 +573,23 @@ void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
 
 void SdlRenderer::endTarget(RenderTarget& rt) {
     if (targets_.empty()) return;
-    TargetFrame f = targets_.back();
-    targets_.pop_back();
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
-    if (t && t == f.target && t->texture() && !t->isSnapshot()) {
+    if (t && t == targets_.back().target && t->texture() && !t->isSnapshot()) {
         SDL_RenderFlush(renderer_);
         // As the target holds them: a copy, no conversion on the game thread.
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, t->readBack().data(),
                                  t->width() * 4) != 0)
             log("cannot read the off-screen target back: %s", SDL_GetError());
+    }
+    popTarget();
+}
+
+void SdlRenderer::popTarget() {
+    TargetFrame f = targets_.back();
+    targets_.pop_back();
+    if (f.lent) {
+        SDL_RenderFlush(renderer_);
+        surface_->pixels = f.framePixels;
     }
     SDL_SetRenderTarget(renderer_, f.previous);
     out_ = f.saved;
@@ -492,7 +610,15 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     }
     rgba.assign(size_t(w) * size_t(h) * 4, 0);
     SDL_RenderFlush(renderer_);
+    // The frame's own pixels, even in the middle of a snapshot's pass.
+    void* lent = surface_ ? surface_->pixels : nullptr;
+    for (const TargetFrame& f : targets_)
+        if (f.lent) {
+            surface_->pixels = f.framePixels;
+            break;
+        }
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+    if (surface_) surface_->pixels = lent;
     SDL_SetRenderTarget(renderer_, current);
     applyClip();
     return rc == 0;

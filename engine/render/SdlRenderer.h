@@ -51,6 +51,9 @@ class SdlRenderer : public Renderer {
     SDL_FPoint toPixels(Vec2 design) const;
 
     void forgetTarget(SdlRenderTarget* t);
+    // Headless software drawing does its plain copies and snapshots with its own pixel loops
+    // (SoftBlit.h), which give SDL's pixels; off hands them all to SDL, for comparison.
+    void useOwnPixelLoops(bool on) { ownLoops_ = on; }
 
   private:
     std::unique_ptr<RenderTarget> makeTarget(int width, int height, bool snapshot);
@@ -71,6 +74,9 @@ class SdlRenderer : public Renderer {
         SdlRenderTarget* target;
         SDL_Texture* previous;
         Output saved;
+        // A snapshot lends the headless surface its pixels for the pass; these go back after.
+        void* framePixels = nullptr;
+        std::shared_ptr<std::vector<uint8_t>> lent;
     };
 
     SDL_Texture* textureFor(const Texture* tex);
@@ -80,12 +86,19 @@ class SdlRenderer : public Renderer {
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     bool setBlend(SDL_Texture* t, BlendMode blend);
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    void popTarget();
+    // The headless surface, when this is the software renderer drawing onto it (whatever
+    // pixels it has been lent): what the own pixel loops may draw on.
+    SDL_Surface* ownOutput() const;
+    bool blitOwn(SDL_Texture* t, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint);
+    void drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& part, uint8_t opacity);
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     SDL_Surface* surface_;           // owned, headless only
     bool software_ = false;
     bool premultipliedOk_ = true;
+    bool ownLoops_ = true;
     SDL_BlendMode premultiplied_;
     Size design_;
     Output out_;

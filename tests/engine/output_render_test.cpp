@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -262,6 +263,83 @@ TEST(OutputRender, DrawnOpacityTintAndBlendModes) {
     EXPECT_TRUE(isColor(f.atDesign({170, 50}), {100, 0, 0, 255}, 2));
 
     white->release();
+}
+
+// The software renderer's own pixel loops (plain copies and snapshots) against SDL drawing the
+// same frame: every pixel the same, whether a picture lies inside the frame, half out of it, at
+// a fraction of a pixel, clipped, tinted, faded, added or in a snapshot.
+TEST(OutputRender, OwnPixelLoopsDrawWhatSdlDraws) {
+    Released released;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 11);
+            p[2] = uint8_t(x * y);
+            p[3] = (x + y) % 5 == 0 ? 0 : x % 3 == 0 ? 255 : uint8_t(x * y * 13);
+        }
+    engine::Texture* pic = engine::Texture::createFromSurface(s, "pattern");
+    auto draw = [&](engine::Renderer& r) {
+        struct Placed {
+            float x, y;
+            Color4B tint;
+            engine::BlendMode blend;
+        };
+        const Placed placed[] = {
+            {10, 10, kWhite, engine::BlendMode::Alpha},
+            {-12.6f, 40.3f, kWhite, engine::BlendMode::Alpha},          // half out, left
+            {140.7f, 105.5f, {255, 255, 255, 128}, engine::BlendMode::Alpha},  // out right and top
+            {50, -9.2f, {200, 60, 255, 255}, engine::BlendMode::Alpha},  // out at the bottom
+            {60.5f, 30, {90, 255, 40, 7}, engine::BlendMode::Alpha},
+            {20, 70, {255, 128, 64, 200}, engine::BlendMode::Additive},
+            {24, 74, kWhite, engine::BlendMode::Additive},
+            {100, 50, kWhite, engine::BlendMode::Premultiplied},
+        };
+        for (const Placed& p : placed) r.drawQuad(pic, rectQuad(p.x, p.y, p.x + 37, p.y + 23), p.tint, p.blend);
+        Quad part = rectQuad(80, 80, 90, 92);
+        part.source = engine::Rect(5, 3, 10, 12);
+        r.drawQuad(pic, part, kWhite, engine::BlendMode::Alpha);
+        r.drawQuad(pic, rectQuad(0, 0, 74, 46), kWhite, engine::BlendMode::Alpha);  // scaled: SDL's
+        r.pushClip(engine::Rect(30, 20, 50, 40));
+        r.drawQuad(pic, rectQuad(25, 25, 62, 48), {255, 255, 255, 180}, engine::BlendMode::Alpha);
+        r.popClip();
+    };
+    auto frame = [&](bool own) {
+        auto r = engine::SdlRenderer::createSoftware(160, 120, {160, 120});
+        r->useOwnPixelLoops(own);
+        auto snapshot = r->createSnapshot();
+        auto other = r->createTarget(40, 30);
+        r->beginFrame({30, 40, 50, 255});
+        r->beginTarget(*snapshot, {0, 0, 0, 0});
+        draw(*r);
+        r->beginTarget(*other, {0, 0, 0, 0});
+        draw(*r);
+        r->endTarget(*other);
+        r->endTarget(*snapshot);
+        draw(*r);
+        r->drawSnapshot(*snapshot, engine::Rect(0, 0, 80, 120), 255);
+        r->pushClip(engine::Rect(70, 10, 60, 60));
+        r->drawSnapshot(*snapshot, engine::Rect(80, 0, 80, 120), 100);
+        r->popClip();
+        r->endFrame();
+        std::vector<Color4B> px;
+        Frame f(*r);
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) px.push_back(f.at(x, y));
+        return px;
+    };
+    const std::vector<Color4B> sdl = frame(false), own = frame(true);
+    ASSERT_EQ(own.size(), 160u * 120u);
+    ASSERT_EQ(sdl.size(), own.size());
+    int differ = 0, drawn = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        differ += std::memcmp(&own[i], &sdl[i], sizeof(Color4B)) != 0;
+        drawn += !(own[i].r == 30 && own[i].g == 40 && own[i].b == 50);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(drawn, 5000);
+    pic->release();
 }
 
 TEST(OutputRender, NestedClipRectanglesIntersect) {
@@ -559,11 +637,14 @@ TEST(OutputRender, TransitionsDrawEachSceneOnceAFrameFromTheStillScenesPixels) {
         {"fade", [](engine::Scene* s) { return engine::TransitionFade::create(1, s); }, Mix::ThroughBlack},
         {"centre out", [](engine::Scene* s) { return engine::TransitionProgressInOut::create(1, s); }, Mix::Either},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Drawn by SDL's pixel loops first, then by the renderer's own: the frames must agree.
+    std::vector<std::vector<Color4B>> bySdl;
+    for (const Case& c : cases) for (bool own : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.name << (own ? ", own pixel loops" : ", SDL's pixel loops"));
         engine::Harness h;
         engine::Director& d = engine::Director::instance();
-        auto r = engine::createSoftwareRenderer(1400, 768, {1400, 768});
+        auto r = engine::SdlRenderer::createSoftware(1400, 768, {1400, 768});
+        r->useOwnPixelLoops(own);
         d.setRenderer(r.get());
         engine::Texture* tex = quarters(64, 48);
         int outDraws = 0, inDraws = 0;
@@ -619,6 +700,14 @@ TEST(OutputRender, TransitionsDrawEachSceneOnceAFrameFromTheStillScenesPixels) {
         if (c.mix != Mix::ThroughBlack) {
             EXPECT_GT(fromOut, 0);
             EXPECT_GT(fromIn, 0);
+        }
+        if (!own) {
+            bySdl = frames;
+        } else {
+            ASSERT_EQ(frames.size(), bySdl.size());
+            for (size_t f = 0; f < frames.size(); ++f)
+                EXPECT_EQ(std::memcmp(frames[f].data(), bySdl[f].data(), frames[f].size() * sizeof(Color4B)), 0)
+                    << "frame " << f;
         }
         d.setRenderer(nullptr);
         in->release();

@@ -1,0 +1,110 @@
+// The software renderer's own pixel loops against SDL's blits, byte for byte.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/render/SoftBlit.h"
+
+using namespace engine;
+namespace sb = engine::softblit;
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Random pixels, with the alphas that take their own paths (none, almost none, almost full,
+// full) common, and whole runs of them, as pictures have.
+SurfacePtr randomSurface(Uint32 format, int w, int h, std::mt19937& rng) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+    std::uniform_int_distribution<int> byte(0, 255), kind(0, 9);
+    const int special[] = {0, 1, 254, 255};
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        int run = kind(rng) < 3 ? special[kind(rng) % 4] : -1;
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) row[x * 4 + c] = uint8_t(byte(rng));
+            int a = run >= 0 && x < w / 2 ? run : (kind(rng) < 4 ? special[kind(rng) % 4] : byte(rng));
+            // The alpha byte: the top one of the pixel's word in both formats.
+            row[x * 4 + 3] = uint8_t(a);
+        }
+    }
+    return s;
+}
+
+struct Case {
+    const char* name;
+    sb::Source source;
+    sb::Mode mode;
+    sb::Modulation mod;
+};
+
+}  // namespace
+
+TEST(SoftBlit, DrawsExactlyWhatSdlDraws) {
+    const Case cases[] = {
+        {"picture", sb::Source::Rgba, sb::Mode::Blend, {}},
+        {"faded picture", sb::Source::Rgba, sb::Mode::Blend, {255, 255, 255, 128}},
+        {"tinted picture", sb::Source::Rgba, sb::Mode::Blend, {200, 90, 255, 255}},
+        {"tinted, faded picture", sb::Source::Rgba, sb::Mode::Blend, {17, 255, 250, 3}},
+        {"additive picture", sb::Source::Rgba, sb::Mode::Add, {}},
+        {"tinted additive picture", sb::Source::Rgba, sb::Mode::Add, {255, 128, 64, 200}},
+        {"faded snapshot", sb::Source::Argb, sb::Mode::Blend, {255, 255, 255, 77}},
+        {"additive snapshot", sb::Source::Argb, sb::Mode::Add, {255, 255, 255, 255}},
+    };
+    std::mt19937 rng(7);
+    // Widths off the four-pixel step, and a part of the source away from its corner.
+    for (int w : {1, 3, 4, 13, 64}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << w << " wide");
+            const Uint32 format = c.source == sb::Source::Rgba ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+            SurfacePtr src = randomSurface(format, w + 3, 9, rng);
+            SurfacePtr theirs = randomSurface(SDL_PIXELFORMAT_ARGB8888, w + 5, 11, rng);
+            SurfacePtr ours(SDL_ConvertSurfaceFormat(theirs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+
+            SDL_SetSurfaceBlendMode(src.get(), c.mode == sb::Mode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(src.get(), c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetSurfaceAlphaMod(src.get(), c.mod.a);
+            SDL_Rect from{2, 1, w, 7}, to{3, 2, w, 7};
+            ASSERT_EQ(SDL_BlitSurface(src.get(), &from, theirs.get(), &to), 0);
+
+            sb::Blit b;
+            b.src = static_cast<const uint8_t*>(src->pixels) + from.y * src->pitch + from.x * 4;
+            b.srcPitch = src->pitch;
+            b.source = c.source;
+            b.dst = static_cast<uint8_t*>(ours->pixels) + 2 * ours->pitch + 3 * 4;
+            b.dstPitch = ours->pitch;
+            b.width = w;
+            b.height = 7;
+            b.mode = c.mode;
+            b.mod = c.mod;
+            ASSERT_TRUE(sb::blit(b));
+            for (int y = 0; y < ours->h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                                      static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch, size_t(ours->w) * 4),
+                          0)
+                    << "row " << y;
+        }
+    }
+}
+
+TEST(SoftBlit, LeavesToSdlWhatItCannotMatch) {
+    // SDL blends an untinted ARGB picture with a rounding of its own.
+    std::vector<uint32_t> src(4, 0x80ff0000u), dst(4, 0xff0000ffu), before = dst;
+    sb::Blit b;
+    b.src = reinterpret_cast<const uint8_t*>(src.data());
+    b.srcPitch = 16;
+    b.source = sb::Source::Argb;
+    b.dst = reinterpret_cast<uint8_t*>(dst.data());
+    b.dstPitch = 16;
+    b.width = 4;
+    b.height = 1;
+    EXPECT_FALSE(sb::supported(b.source, b.mode, b.mod));
+    EXPECT_FALSE(sb::blit(b));
+    EXPECT_EQ(dst, before);
+}
