@@ -230,6 +230,31 @@ bool integral(float v) {
     return v == std::floor(v);
 }
 
+// SDL_BlitScaled's cut of a scaled copy to the clip (source rectangle `from` of a w x h picture
+// onto `to`), in its arithmetic: doubles, rounded at the end. False: nothing to draw.
+bool scaledCut(const SDL_Rect& from, const SDL_Rect& to, int w, int h, const SDL_Rect& clip, SDL_Rect& fromCut,
+               SDL_Rect& toCut) {
+    const double sw = double(to.w) / from.w, sh = double(to.h) / from.h;
+    double dx0 = to.x, dy0 = to.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+    double sx0 = from.x, sy0 = from.y, sx1 = sx0 + from.w, sy1 = sy0 + from.h;
+    if (sx0 < 0) dx0 -= sx0 * sw, sx0 = 0;
+    if (sx1 > w) dx1 -= (sx1 - w) * sw, sx1 = w;
+    if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
+    if (sy1 > h) dy1 -= (sy1 - h) * sh, sy1 = h;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / sw, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / sh, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    fromCut = {int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    toCut = {int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_IntersectRect(&whole, &fromCut, &fromCut);
+    SDL_IntersectRect(&clip, &toCut, &toCut);
+    return toCut.w > 0 && toCut.h > 0 && fromCut.w > 0 && fromCut.h > 0;
+}
+
 // One edge of the clip window (axis 0: x, 1: y; keep the side where the coordinate is at least
 // `edge`, or at most when `below`): keeps that part of a convex polygon, interpolating colour
 // and texture coordinates where a side crosses. In double, and with the crossing put exactly on
@@ -372,22 +397,35 @@ bool SdlRenderer::blitOwn(SDL_Texture* t, const Texture* tex, const SDL_Rect* sr
     const SDL_FRect view{0, 0, float(out->w), float(out->h)};
     if (!SDL_HasIntersectionF(&dst, &view)) return true;
     SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (to.w != from.w || to.h != from.h) return false;  // scaled: SDL's own path
     SDL_Rect clip{0, 0, out->w, out->h};
     if (!out_.clips.empty() && !SDL_IntersectRect(&out_.clips.back(), &clip, &clip)) return true;
-    // The destination cut to the clip, the source cut alike.
-    const int x0 = std::max(to.x, clip.x), y0 = std::max(to.y, clip.y);
-    const int x1 = std::min(to.x + to.w, clip.x + clip.w), y1 = std::min(to.y + to.h, clip.y + clip.h);
-    if (x1 <= x0 || y1 <= y0) return true;
+    if (to.w != from.w || to.h != from.h) {
+        // Half outside the frame SDL scales into a scratch picture first: left to it.
+        if (to.x < 0 || to.y < 0 || to.x + to.w > out->w || to.y + to.h > out->h) return false;
+        if (to.w <= 0 || to.h <= 0) return true;  // under a pixel wide: nothing
+        SDL_Rect fromCut, toCut;
+        if (!scaledCut(from, to, s->w, s->h, clip, fromCut, toCut)) return true;
+        b.srcWidth = fromCut.w;
+        b.srcHeight = fromCut.h;
+        from = fromCut;
+        to = toCut;
+    } else {
+        // The destination cut to the clip, the source cut alike.
+        const int x0 = std::max(to.x, clip.x), y0 = std::max(to.y, clip.y);
+        const int x1 = std::min(to.x + to.w, clip.x + clip.w), y1 = std::min(to.y + to.h, clip.y + clip.h);
+        if (x1 <= x0 || y1 <= y0) return true;
+        from = {from.x + x0 - to.x, from.y + y0 - to.y, x1 - x0, y1 - y0};
+        to = {x0, y0, x1 - x0, y1 - y0};
+    }
 
     // What SDL has queued goes first.
     SDL_RenderFlush(renderer_);
-    b.src = static_cast<const uint8_t*>(s->pixels) + (from.y + y0 - to.y) * s->pitch + (from.x + x0 - to.x) * 4;
+    b.src = static_cast<const uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
     b.srcPitch = s->pitch;
-    b.dst = static_cast<uint8_t*>(out->pixels) + y0 * out->pitch + x0 * 4;
+    b.dst = static_cast<uint8_t*>(out->pixels) + to.y * out->pitch + to.x * 4;
     b.dstPitch = out->pitch;
-    b.width = x1 - x0;
-    b.height = y1 - y0;
+    b.width = to.w;
+    b.height = to.h;
     return softblit::blit(b);
 }
 

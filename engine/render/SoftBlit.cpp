@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace engine::softblit {
@@ -57,129 +62,194 @@ uint32_t tintedPixel(uint32_t s, uint32_t d, Mode mode, Modulation m) {
     return da << 24 | dc[0] << 16 | dc[1] << 8 | dc[2];
 }
 
-// ---- Four pixels at a time ----
+// ---- A vector of pixels at a time ----
+
+using Row = void (*)(const uint8_t* src, uint8_t* dst, int n);
+using TintedRow = void (*)(const uint8_t* src, bool rgba, uint8_t* dst, int n, Mode mode, Modulation m);
 
 #if defined(__SSE2__)
 
-// x / 255 for 0 <= x <= 65280, in 16-bit lanes.
-inline __m128i div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
+namespace sse2 {
 
-inline __m128i rgbaToArgb4(__m128i s) {
-    const __m128i ag = _mm_and_si128(s, _mm_set1_epi32(int(0xff00ff00u)));
-    const __m128i r = _mm_slli_epi32(_mm_and_si128(s, _mm_set1_epi32(0xff)), 16);
-    const __m128i b = _mm_and_si128(_mm_srli_epi32(s, 16), _mm_set1_epi32(0xff));
-    return _mm_or_si128(ag, _mm_or_si128(r, b));
-}
+using V = __m128i;
+constexpr int kPixels = 4;
+inline V load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+inline void store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+inline V zeroV() { return _mm_setzero_si128(); }
+inline V set16(short v) { return _mm_set1_epi16(v); }
+inline V set32(int v) { return _mm_set1_epi32(v); }
+inline V perPixel16(short b, short g, short r, short a) { return _mm_set_epi16(a, r, g, b, a, r, g, b); }
+inline V and_(V a, V b) { return _mm_and_si128(a, b); }
+inline V or_(V a, V b) { return _mm_or_si128(a, b); }
+inline V andnot_(V a, V b) { return _mm_andnot_si128(a, b); }
+inline V add16(V a, V b) { return _mm_add_epi16(a, b); }
+inline V addsu16(V a, V b) { return _mm_adds_epu16(a, b); }
+inline V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+inline V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+template <int N> inline V srli16(V a) { return _mm_srli_epi16(a, N); }
+template <int N> inline V srli32(V a) { return _mm_srli_epi32(a, N); }
+template <int N> inline V slli32(V a) { return _mm_slli_epi32(a, N); }
+template <int N> inline V shuffleHiLo(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, N), N); }
+inline V cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+inline bool allSet(V mask) { return _mm_movemask_epi8(mask) == 0xffff; }
+inline V unpacklo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+inline V unpackhi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+inline V packus16(V a, V b) { return _mm_packus_epi16(a, b); }
 
-// Each pixel's alpha lane copied into its four lanes (two pixels of 16-bit lanes).
-inline __m128i alphaLanes(__m128i px) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xff), 0xff);
-}
+#include "engine/render/SoftBlitRows.inc"
 
-inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
-// Two pixels (16-bit lanes B G R A) of alphaPixel's general case.
-inline __m128i alphaMix2(__m128i s, __m128i d, __m128i alphaLane) {
-    const __m128i a = alphaLanes(s);
-    const __m128i colour =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), a)), _mm_mullo_epi16(s, a)), 8);
-    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
-    return select(alphaLane, alpha, colour);
-}
-
-void alphaRow(const uint8_t* src, uint8_t* dst, int n) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
-        const __m128i a = _mm_srli_epi32(s, 24);
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
-        if (_mm_movemask_epi8(clear) == 0xffff) continue;  // nothing to draw here
-        const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
-        const __m128i sw = rgbaToArgb4(s);
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i * 4);
-        if (_mm_movemask_epi8(opaque) == 0xffff) {
-            _mm_storeu_si128(out, sw);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(out);
-        const __m128i lo = alphaMix2(_mm_unpacklo_epi8(sw, zero), _mm_unpacklo_epi8(d, zero), alphaLane);
-        const __m128i hi = alphaMix2(_mm_unpackhi_epi8(sw, zero), _mm_unpackhi_epi8(d, zero), alphaLane);
-        const __m128i mixed = _mm_packus_epi16(lo, hi);
-        _mm_storeu_si128(out, select(clear, d, select(opaque, sw, mixed)));
-    }
-    for (; i < n; ++i) store32(dst + i * 4, alphaPixel(load32(src + i * 4), load32(dst + i * 4)));
-}
-
-// Two pixels of tintedPixel.
-inline __m128i tinted2(__m128i s, __m128i d, __m128i tint, bool add, __m128i alphaLane) {
-    s = div255(_mm_mullo_epi16(s, tint));
-    const __m128i a = alphaLanes(s);
-    // Colours times their alpha; the alpha lane keeps the alpha itself.
-    const __m128i c = select(alphaLane, s, div255(_mm_mullo_epi16(s, a)));
-    if (add) return select(alphaLane, d, _mm_adds_epu16(c, d));  // packing stops each at 255
-    return _mm_add_epi16(c, div255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d)));
-}
-
+void alphaRow(const uint8_t* src, uint8_t* dst, int n) { alphaRowV(src, dst, n); }
 void tintedRow(const uint8_t* src, bool rgba, uint8_t* dst, int n, Mode mode, Modulation m) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i tint = _mm_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
-    const bool add = mode == Mode::Add;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
-        if (rgba) s = rgbaToArgb4(s);
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i * 4);
-        const __m128i d = _mm_loadu_si128(out);
-        const __m128i lo = tinted2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, add, alphaLane);
-        const __m128i hi = tinted2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, add, alphaLane);
-        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) {
-        uint32_t s = load32(src + i * 4);
-        store32(dst + i * 4, tintedPixel(rgba ? rgbaToArgb(s) : s, load32(dst + i * 4), mode, m));
-    }
+    tintedRowV(src, rgba, dst, n, mode, m);
+}
+
+}  // namespace sse2
+
+// Twice the pixels a step where the processor has AVX2 (the rows are picked once, at run time).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BRIMBEL_SOFTBLIT_AVX2 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+
+using V = __m256i;
+constexpr int kPixels = 8;
+inline V load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+inline void store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+inline V zeroV() { return _mm256_setzero_si256(); }
+inline V set16(short v) { return _mm256_set1_epi16(v); }
+inline V set32(int v) { return _mm256_set1_epi32(v); }
+inline V perPixel16(short b, short g, short r, short a) {
+    return _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+}
+inline V and_(V a, V b) { return _mm256_and_si256(a, b); }
+inline V or_(V a, V b) { return _mm256_or_si256(a, b); }
+inline V andnot_(V a, V b) { return _mm256_andnot_si256(a, b); }
+inline V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+inline V addsu16(V a, V b) { return _mm256_adds_epu16(a, b); }
+inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+inline V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+template <int N> inline V srli16(V a) { return _mm256_srli_epi16(a, N); }
+template <int N> inline V srli32(V a) { return _mm256_srli_epi32(a, N); }
+template <int N> inline V slli32(V a) { return _mm256_slli_epi32(a, N); }
+template <int N> inline V shuffleHiLo(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, N), N); }
+inline V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+inline bool allSet(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+// Within each 128-bit half, as the packing below is: the pixels come back in their order.
+inline V unpacklo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+inline V unpackhi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+inline V packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
+
+#include "engine/render/SoftBlitRows.inc"
+
+void alphaRow(const uint8_t* src, uint8_t* dst, int n) { alphaRowV(src, dst, n); }
+void tintedRow(const uint8_t* src, bool rgba, uint8_t* dst, int n, Mode mode, Modulation m) {
+    tintedRowV(src, rgba, dst, n, mode, m);
+}
+
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+struct Rows {
+    Row alpha;
+    TintedRow tinted;
+};
+
+Rows pickRows(bool widest) {
+#if defined(BRIMBEL_SOFTBLIT_AVX2)
+    if (widest && __builtin_cpu_supports("avx2")) return {avx2::alphaRow, avx2::tintedRow};
+#endif
+    return {sse2::alphaRow, sse2::tintedRow};
 }
 
 #else
 
-void alphaRow(const uint8_t* src, uint8_t* dst, int n) {
+void alphaRowScalar(const uint8_t* src, uint8_t* dst, int n) {
     for (int i = 0; i < n; ++i) store32(dst + i * 4, alphaPixel(load32(src + i * 4), load32(dst + i * 4)));
 }
 
-void tintedRow(const uint8_t* src, bool rgba, uint8_t* dst, int n, Mode mode, Modulation m) {
+void tintedRowScalar(const uint8_t* src, bool rgba, uint8_t* dst, int n, Mode mode, Modulation m) {
     for (int i = 0; i < n; ++i) {
         uint32_t s = load32(src + i * 4);
         store32(dst + i * 4, tintedPixel(rgba ? rgbaToArgb(s) : s, load32(dst + i * 4), mode, m));
     }
 }
 
+struct Rows {
+    Row alpha;
+    TintedRow tinted;
+};
+
+Rows pickRows(bool) {
+    return {alphaRowScalar, tintedRowScalar};
+}
+
 #endif
+
+std::atomic<bool> narrow{false};
+
+Rows rows() {
+    static const Rows widest = pickRows(true), narrower = pickRows(false);
+    return narrow.load(std::memory_order_relaxed) ? narrower : widest;
+}
 
 }  // namespace
 
-bool supported(Source source, Mode mode, Modulation mod) {
-    // SDL blends an untinted ARGB picture with an approximation of its own.
-    return !(source == Source::Argb && mode == Mode::Blend && mod.none());
+void useNarrowRows(bool on) {
+    narrow = on;
+}
+
+bool supported(Source source, Mode mode, Modulation mod, bool scaled) {
+    // SDL blends an untinted ARGB picture with an approximation of its own; ARGB is never
+    // scaled here.
+    if (source == Source::Argb) return !scaled && !(mode == Mode::Blend && mod.none());
+    return true;
 }
 
 bool blit(const Blit& b) {
-    if (!supported(b.source, b.mode, b.mod)) return false;
+    const bool scaled = b.scaled();
+    if (!supported(b.source, b.mode, b.mod, scaled)) return false;
     if (b.width <= 0 || b.height <= 0 || !b.src || !b.dst) return true;
+    const Rows r = rows();
+    if (scaled) {
+        // SDL's nearest-pixel stepping, in 16.16 fixed point from half a step in; a scaled
+        // picture takes SDL's generated blend even untinted.
+        if (b.srcWidth <= 0 || b.srcHeight <= 0) return true;
+        const uint32_t incx = (uint32_t(b.srcWidth) << 16) / uint32_t(b.width);
+        const uint32_t incy = (uint32_t(b.srcHeight) << 16) / uint32_t(b.height);
+        std::vector<uint32_t> columns(size_t(b.width)), row(size_t(b.width));
+        uint32_t posx = incx / 2;
+        for (uint32_t& c : columns) {
+            c = posx >> 16;
+            posx += incx;
+        }
+        uint32_t posy = incy / 2;
+        for (int y = 0; y < b.height; ++y) {
+            const uint8_t* s = b.src + std::ptrdiff_t(posy >> 16) * b.srcPitch;
+            posy += incy;
+            for (int x = 0; x < b.width; ++x) row[size_t(x)] = load32(s + columns[size_t(x)] * 4);
+            r.tinted(reinterpret_cast<const uint8_t*>(row.data()), true, b.dst + std::ptrdiff_t(y) * b.dstPitch,
+                     b.width, b.mode, b.mod);
+        }
+        return true;
+    }
     const bool plain = b.source == Source::Rgba && b.mode == Mode::Blend && b.mod.none();
     for (int y = 0; y < b.height; ++y) {
         const uint8_t* s = b.src + std::ptrdiff_t(y) * b.srcPitch;
         uint8_t* d = b.dst + std::ptrdiff_t(y) * b.dstPitch;
         if (plain)
-            alphaRow(s, d, b.width);
+            r.alpha(s, d, b.width);
         else
-            tintedRow(s, b.source == Source::Rgba, d, b.width, b.mode, b.mod);
+            r.tinted(s, b.source == Source::Rgba, d, b.width, b.mode, b.mod);
     }
     return true;
 }

@@ -58,10 +58,12 @@ TEST(SoftBlit, DrawsExactlyWhatSdlDraws) {
         {"additive snapshot", sb::Source::Argb, sb::Mode::Add, {255, 255, 255, 255}},
     };
     std::mt19937 rng(7);
-    // Widths off the four-pixel step, and a part of the source away from its corner.
-    for (int w : {1, 3, 4, 13, 64}) {
+    // Widths off the vectors' steps, and a part of the source away from its corner; with the
+    // widest rows this processor has and with the narrower ones.
+    for (bool narrow : {false, true}) for (int w : {1, 3, 4, 13, 64, 75}) {
+        sb::useNarrowRows(narrow);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << w << " wide");
+            SCOPED_TRACE(testing::Message() << c.name << ", " << w << " wide" << (narrow ? ", narrow rows" : ""));
             const Uint32 format = c.source == sb::Source::Rgba ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
             SurfacePtr src = randomSurface(format, w + 3, 9, rng);
             SurfacePtr theirs = randomSurface(SDL_PIXELFORMAT_ARGB8888, w + 5, 11, rng);
@@ -91,6 +93,54 @@ TEST(SoftBlit, DrawsExactlyWhatSdlDraws) {
                     << "row " << y;
         }
     }
+    sb::useNarrowRows(false);
+}
+
+TEST(SoftBlit, ScalesExactlyAsSdlScales) {
+    const Case cases[] = {
+        {"picture", sb::Source::Rgba, sb::Mode::Blend, {}},
+        {"tinted, faded picture", sb::Source::Rgba, sb::Mode::Blend, {17, 255, 250, 90}},
+        {"additive picture", sb::Source::Rgba, sb::Mode::Add, {255, 128, 64, 255}},
+    };
+    struct Sizes {
+        int srcW, srcH, dstW, dstH;
+    };
+    const Sizes sizes[] = {{13, 7, 29, 5}, {64, 9, 3, 17}, {94, 20, 103, 22}, {40, 30, 39, 29}, {5, 5, 80, 3}};
+    std::mt19937 rng(11);
+    for (bool narrow : {false, true}) for (const Sizes& z : sizes) {
+        sb::useNarrowRows(narrow);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << z.srcW << "x" << z.srcH << " onto " << z.dstW << "x"
+                                            << z.dstH << (narrow ? ", narrow rows" : ""));
+            SurfacePtr src = randomSurface(SDL_PIXELFORMAT_ABGR8888, z.srcW + 2, z.srcH + 1, rng);
+            SurfacePtr theirs = randomSurface(SDL_PIXELFORMAT_ARGB8888, z.dstW + 4, z.dstH + 3, rng);
+            SurfacePtr ours(SDL_ConvertSurfaceFormat(theirs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            SDL_SetSurfaceBlendMode(src.get(), c.mode == sb::Mode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(src.get(), c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetSurfaceAlphaMod(src.get(), c.mod.a);
+            SDL_Rect from{1, 1, z.srcW, z.srcH}, to{2, 1, z.dstW, z.dstH};
+            ASSERT_EQ(SDL_LowerBlitScaled(src.get(), &from, theirs.get(), &to), 0);
+
+            sb::Blit b;
+            b.src = static_cast<const uint8_t*>(src->pixels) + src->pitch + 4;
+            b.srcPitch = src->pitch;
+            b.srcWidth = z.srcW;
+            b.srcHeight = z.srcH;
+            b.dst = static_cast<uint8_t*>(ours->pixels) + ours->pitch + 2 * 4;
+            b.dstPitch = ours->pitch;
+            b.width = z.dstW;
+            b.height = z.dstH;
+            b.mode = c.mode;
+            b.mod = c.mod;
+            ASSERT_TRUE(sb::blit(b));
+            for (int y = 0; y < ours->h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                                      static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch, size_t(ours->w) * 4),
+                          0)
+                    << "row " << y;
+        }
+    }
+    sb::useNarrowRows(false);
 }
 
 TEST(SoftBlit, LeavesToSdlWhatItCannotMatch) {

@@ -300,9 +300,15 @@ TEST(OutputRender, OwnPixelLoopsDrawWhatSdlDraws) {
         Quad part = rectQuad(80, 80, 90, 92);
         part.source = engine::Rect(5, 3, 10, 12);
         r.drawQuad(pic, part, kWhite, engine::BlendMode::Alpha);
-        r.drawQuad(pic, rectQuad(0, 0, 74, 46), kWhite, engine::BlendMode::Alpha);  // scaled: SDL's
+        // Scaled: inside the frame, shrunk at a fraction of a pixel, tinted, added, half out of
+        // the frame (SDL's own way), and under a clip.
+        r.drawQuad(pic, rectQuad(0, 0, 74, 46), kWhite, engine::BlendMode::Alpha);
+        r.drawQuad(pic, rectQuad(90.3f, 60.8f, 110.1f, 71.5f), {255, 200, 100, 160}, engine::BlendMode::Alpha);
+        r.drawQuad(pic, rectQuad(70, 5, 150, 40), {120, 255, 255, 255}, engine::BlendMode::Additive);
+        r.drawQuad(pic, rectQuad(130, 90, 190, 140), kWhite, engine::BlendMode::Alpha);
         r.pushClip(engine::Rect(30, 20, 50, 40));
         r.drawQuad(pic, rectQuad(25, 25, 62, 48), {255, 255, 255, 180}, engine::BlendMode::Alpha);
+        r.drawQuad(pic, rectQuad(20, 15, 79, 66), kWhite, engine::BlendMode::Alpha);
         r.popClip();
     };
     auto frame = [&](bool own) {
