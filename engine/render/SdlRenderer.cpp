@@ -230,6 +230,45 @@ bool integral(float v) {
     return v == std::floor(v);
 }
 
+// SDL's software renderer draws two textured triangles that make an upright rectangle of one
+// colour as one copy (SDL_RenderGeometry becomes a RenderCopyF of the part of the picture the
+// texture coordinates cover). This finds that copy as SDL does, float for float, so the own rows
+// can draw it; false when SDL would draw it otherwise (triangles, a mirrored copy, a fill).
+bool geometryAsCopy(const SDL_Vertex* v, const int (&idx)[6], int texw, int texh, SDL_Rect& s, SDL_FRect& d,
+                    SDL_Color& colour) {
+    const int prev[3] = {idx[0], idx[1], idx[2]};
+    const int k0 = idx[3], k1 = idx[4], k2 = idx[5];
+    int common = 0;
+    for (int p : prev) common += p == k0 || p == k1 || p == k2;
+    if (common != 2) return false;
+    auto x = [&](int k) { return v[k].position.x; };
+    auto y = [&](int k) { return v[k].position.y; };
+    int a, b;  // top left, bottom right
+    if (x(k0) <= x(k1) && y(k0) <= y(k1))
+        a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+    else
+        a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1))
+        b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+    else
+        b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+    const int c = k0 != a && k0 != b ? k0 : k1 != a && k1 != b ? k1 : k2;
+    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
+    auto rectangle = [&](int third) {
+        return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
+    };
+    if (!rectangle(c) || !rectangle(c2)) return false;
+    auto same = [&](int k) { return std::memcmp(&v[k].color, &v[a].color, sizeof(SDL_Color)) == 0; };
+    if (!same(b) || !same(c) || !same(c2)) return false;
+    colour = v[k0].color;
+    s.x = int(v[a].tex_coord.x * float(texw));
+    s.y = int(v[a].tex_coord.y * float(texh));
+    s.w = int(v[b].tex_coord.x * float(texw) - float(s.x));
+    s.h = int(v[b].tex_coord.y * float(texh) - float(s.y));
+    d = {x(a), y(a), x(b) - x(a), y(b) - y(a)};
+    return s.w > 0 && s.h > 0;
+}
+
 // SDL_BlitScaled's cut of a scaled copy to the clip (source rectangle `from` of a w x h picture
 // onto `to`), in its arithmetic: doubles, rounded at the end. False: nothing to draw.
 bool scaledCut(const SDL_Rect& from, const SDL_Rect& to, int w, int h, const SDL_Rect& clip, SDL_Rect& fromCut,
@@ -287,7 +326,7 @@ void clipAgainst(std::vector<SDL_Vertex>& poly, int axis, float edge, bool below
 // as the destination of a rotated copy, and its triangle filler works in fixed point, so an
 // enormous quad exhausts memory or overflows. Returns true when the quad was dealt with here
 // (drawn cut, or not visible at all); false leaves it to the usual paths.
-bool SdlRenderer::drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]) {
+bool SdlRenderer::drawClipped(SDL_Texture* t, const Texture* tex, const SDL_Vertex (&quad)[4]) {
     float x0 = 0, y0 = 0, x1 = float(out_.pixelWidth), y1 = float(out_.pixelHeight);
     if (!out_.clips.empty()) {
         const SDL_Rect& c = out_.clips.back();
@@ -321,6 +360,7 @@ bool SdlRenderer::drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]) {
         // The vertex colours carry the tint.
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        if (poly.size() == 4 && drawAsCopy(t, tex, poly.data(), {0, 1, 2, 0, 2, 3})) return true;
     }
     SDL_RenderGeometry(renderer_, t, poly.data(), int(poly.size()), indices.data(), int(indices.size()));
     return true;
@@ -345,7 +385,7 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     SDL_Color c = toSdl(tint);
     // bl, br, tl, tr; the source's top row (v0) is the picture's top.
     SDL_Vertex v[4] = {{bl, c, {u0, v1}}, {br, c, {u1, v1}}, {tl, c, {u0, v0}}, {tr, c, {u1, v0}}};
-    if (drawClipped(t, v)) return;
+    if (drawClipped(t, tex, v)) return;
 
     RectPlacement rp;
     if ((wholeSource || (integral(q.source.origin.x) && integral(q.source.origin.y) &&
@@ -368,7 +408,17 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    if (drawAsCopy(t, tex, v, kIndices)) return;
     SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+}
+
+bool SdlRenderer::drawAsCopy(SDL_Texture* t, const Texture* tex, const SDL_Vertex* v, const int (&indices)[6]) {
+    if (!ownOutput()) return false;
+    SDL_Rect s;
+    SDL_FRect d;
+    SDL_Color c;
+    if (!geometryAsCopy(v, indices, tex->pixelWidth(), tex->pixelHeight(), s, d, c)) return false;
+    return blitOwn(t, tex, &s, d, {c.r, c.g, c.b, c.a});
 }
 
 SDL_Surface* SdlRenderer::ownOutput() const {
@@ -437,7 +487,7 @@ void SdlRenderer::fillQuad(const Quad& q, Color4B color) {
                        {toPixels(q.br), c, {0, 0}},
                        {toPixels(q.tl), c, {0, 0}},
                        {toPixels(q.tr), c, {0, 0}}};
-    if (drawClipped(nullptr, v)) return;
+    if (drawClipped(nullptr, nullptr, v)) return;
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
 }

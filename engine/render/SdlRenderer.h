@@ -82,7 +82,9 @@ class SdlRenderer : public Renderer {
     SDL_Texture* textureFor(const Texture* tex);
     void textureDied(const Texture* tex);
     void applyClip();
-    bool drawClipped(SDL_Texture* t, const SDL_Vertex (&quad)[4]);
+    bool drawClipped(SDL_Texture* t, const Texture* tex, const SDL_Vertex (&quad)[4]);
+    // A textured rectangle SDL's software renderer would draw as a copy, drawn by blitOwn.
+    bool drawAsCopy(SDL_Texture* t, const Texture* tex, const SDL_Vertex* v, const int (&indices)[6]);
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     bool setBlend(SDL_Texture* t, BlendMode blend);
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);

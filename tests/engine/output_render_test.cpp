@@ -310,6 +310,15 @@ TEST(OutputRender, OwnPixelLoopsDrawWhatSdlDraws) {
         r.drawQuad(pic, rectQuad(25, 25, 62, 48), {255, 255, 255, 180}, engine::BlendMode::Alpha);
         r.drawQuad(pic, rectQuad(20, 15, 79, 66), kWhite, engine::BlendMode::Alpha);
         r.popClip();
+        // Far larger than the frame (cut to it first), at its own size and scaled; and a part of
+        // the picture at fractions of a pixel (drawn as triangles, which SDL makes a copy).
+        r.drawQuad(pic, rectQuad(130, -20, 330, 100), {255, 255, 255, 200}, engine::BlendMode::Alpha);
+        engine::Texture* big = solid(400, 300, {90, 200, 30, 120});
+        r.drawQuad(big, rectQuad(-250.5f, 70, 149.5f, 370), kWhite, engine::BlendMode::Alpha);
+        big->release();
+        Quad frac = rectQuad(100, 20, 120, 30);
+        frac.source = engine::Rect(2.5f, 1.5f, 20, 10);
+        r.drawQuad(pic, frac, {255, 255, 255, 230}, engine::BlendMode::Alpha);
     };
     auto frame = [&](bool own) {
         auto r = engine::SdlRenderer::createSoftware(160, 120, {160, 120});
