@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
+#if defined(BRIMBEL_HAVE_LIBPNG)
+#include <png.h>
+#endif
 
 #include "engine/platform/Files.h"
 
@@ -60,6 +63,48 @@ bool pngChunksFit(const uint8_t* d, size_t n, std::string* why) {
     return fail(why, "a PNG cut short (it ends before its IEND chunk)");
 }
 
+#if defined(BRIMBEL_HAVE_LIBPNG)
+// A PNG that libpng can put straight into RGBA bytes exactly as SDL_image and a conversion to
+// RGBA would: 8 bits or fewer a channel, no colour-space chunk (libpng would correct its gamma
+// where SDL_image does not), and transparency only through a palette (SDL_image keys any other
+// out, and the conversion keeps no colour under it). The chunks have been checked to fit.
+bool straightToRgba(const uint8_t* d, size_t n) {
+    const uint8_t depth = d[24], colour = d[25];
+    if (depth > 8) return false;
+    for (size_t at = 8; at + 8 <= n;) {
+        const uint8_t* type = d + at + 4;
+        for (const char* t : {"gAMA", "cHRM", "iCCP", "sRGB"})
+            if (std::memcmp(type, t, 4) == 0) return false;
+        if (std::memcmp(type, "tRNS", 4) == 0 && colour != 3) return false;
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        at += size_t(be32(d + at)) + 12;
+    }
+    return false;
+}
+
+SDL_Surface* decodePngToRgba(const uint8_t* d, size_t n, const PictureHeader& h, std::string* why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, d, n)) {
+        fail(why, image.message);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    SDL_Surface* s = nullptr;
+    if (int(image.width) != h.width || int(image.height) != h.height) {
+        fail(why, "the picture's size does not match its header");
+    } else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGBA32))) {
+        fail(why, SDL_GetError());
+    } else if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
+        fail(why, image.message);
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    png_image_free(&image);
+    return s;
+}
+#endif
+
 // Segments up to the first start-of-frame, which holds the size.
 bool jpegHeader(const uint8_t* d, size_t n, PictureHeader& out, std::string* why) {
     size_t i = 2;
@@ -98,7 +143,8 @@ bool readPictureHeader(const uint8_t* d, size_t n, PictureHeader& out, std::stri
     return fail(why, n == 0 ? "an empty file" : "not a PNG or JPEG picture");
 }
 
-SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
+SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why, bool* rgba) {
+    if (rgba) *rgba = false;
     PictureHeader h;
     if (!readPictureHeader(data, size, h, why)) return nullptr;
     if (h.width > kMaxPictureSide || h.height > kMaxPictureSide ||
@@ -111,6 +157,13 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
         return nullptr;
     }
     if (std::strcmp(h.format, "PNG") == 0 && !pngChunksFit(data, size, why)) return nullptr;
+#if defined(BRIMBEL_HAVE_LIBPNG)
+    if (std::strcmp(h.format, "PNG") == 0 && straightToRgba(data, size)) {
+        SDL_Surface* s = decodePngToRgba(data, size, h, why);
+        if (s && rgba) *rgba = true;
+        return s;
+    }
+#endif
     // The decoder for that format itself: IMG_Load*_RW's detection would try every format it
     // knows on data its own check does not take (a damaged JPEG could be read as an SVG of any
     // size).
@@ -134,7 +187,7 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why) {
     return s;
 }
 
-SDL_Surface* loadPicture(const std::string& path, std::string* why) {
+SDL_Surface* loadPicture(const std::string& path, std::string* why, bool* rgba) {
     std::string data;
     FileProblem problem;
     if (!readRegularFile(path, kMaxPictureFileBytes, data, problem)) {
@@ -150,7 +203,7 @@ SDL_Surface* loadPicture(const std::string& path, std::string* why) {
         }
         return nullptr;
     }
-    return decodePicture(reinterpret_cast<const uint8_t*>(data.data()), data.size(), why);
+    return decodePicture(reinterpret_cast<const uint8_t*>(data.data()), data.size(), why, rgba);
 }
 
 }  // namespace engine

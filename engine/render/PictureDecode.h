@@ -27,9 +27,10 @@ struct PictureHeader {
 bool readPictureHeader(const uint8_t* data, size_t size, PictureHeader& out, std::string* why);
 
 // A decoded surface (owned by the caller), or nullptr with *why set: not a picture, too large,
-// or the decoder failed.
-SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why);
+// or the decoder failed. *rgba (when given) says the surface is RGBA32 already and made here:
+// most PNGs are decoded straight into RGBA, in one pass.
+SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why, bool* rgba = nullptr);
 // The same for a file, read whole (at most kMaxPictureFileBytes).
-SDL_Surface* loadPicture(const std::string& path, std::string* why);
+SDL_Surface* loadPicture(const std::string& path, std::string* why, bool* rgba = nullptr);
 
 }  // namespace engine

@@ -20,14 +20,16 @@
 namespace engine {
 
 SDL_Surface* decodePictureFile(const std::string& path, std::string& error) {
-    SDL_Surface* s = loadPicture(path, &error);
+    bool rgba = false;
+    SDL_Surface* s = loadPicture(path, &error, &rgba);
     if (!s) return nullptr;
     if (s->w <= 0 || s->h <= 0) {
         error = "empty picture";
         SDL_FreeSurface(s);
         return nullptr;
     }
-    // Always converted, even when it is RGBA already: a surface's format is an object SDL shares
+    if (rgba) return s;
+    // Converted even when it may be RGBA already: a surface's format is an object SDL shares
     // between surfaces and guards with a lock of its own, so this code never reads it on a
     // worker, and the copy is the worker's, not the game thread's, time.
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
