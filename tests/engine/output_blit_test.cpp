@@ -44,6 +44,36 @@ struct Case {
     sb::Modulation mod;
 };
 
+// The case's blend and tint on the SDL side, and the same blit of ours, at `x, y` of `src` onto
+// `x, y` of `dst`.
+void setModes(SDL_Surface* src, const Case& c) {
+    SDL_SetSurfaceBlendMode(src, c.mode == sb::Mode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(src, c.mod.r, c.mod.g, c.mod.b);
+    SDL_SetSurfaceAlphaMod(src, c.mod.a);
+}
+
+sb::Blit blitOf(const Case& c, SDL_Surface* src, SDL_Point from, SDL_Surface* dst, SDL_Point to, int w, int h) {
+    sb::Blit b;
+    b.src = static_cast<const uint8_t*>(src->pixels) + from.y * src->pitch + from.x * 4;
+    b.srcPitch = src->pitch;
+    b.source = c.source;
+    b.dst = static_cast<uint8_t*>(dst->pixels) + to.y * dst->pitch + to.x * 4;
+    b.dstPitch = dst->pitch;
+    b.width = w;
+    b.height = h;
+    b.mode = c.mode;
+    b.mod = c.mod;
+    return b;
+}
+
+::testing::AssertionResult samePixels(SDL_Surface* ours, SDL_Surface* theirs) {
+    for (int y = 0; y < ours->h; ++y)
+        if (std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                        static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch, size_t(ours->w) * 4) != 0)
+            return ::testing::AssertionFailure() << "row " << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(SoftBlit, DrawsExactlyWhatSdlDraws) {
@@ -69,28 +99,11 @@ TEST(SoftBlit, DrawsExactlyWhatSdlDraws) {
             SurfacePtr theirs = randomSurface(SDL_PIXELFORMAT_ARGB8888, w + 5, 11, rng);
             SurfacePtr ours(SDL_ConvertSurfaceFormat(theirs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 
-            SDL_SetSurfaceBlendMode(src.get(), c.mode == sb::Mode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(src.get(), c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetSurfaceAlphaMod(src.get(), c.mod.a);
+            setModes(src.get(), c);
             SDL_Rect from{2, 1, w, 7}, to{3, 2, w, 7};
             ASSERT_EQ(SDL_BlitSurface(src.get(), &from, theirs.get(), &to), 0);
-
-            sb::Blit b;
-            b.src = static_cast<const uint8_t*>(src->pixels) + from.y * src->pitch + from.x * 4;
-            b.srcPitch = src->pitch;
-            b.source = c.source;
-            b.dst = static_cast<uint8_t*>(ours->pixels) + 2 * ours->pitch + 3 * 4;
-            b.dstPitch = ours->pitch;
-            b.width = w;
-            b.height = 7;
-            b.mode = c.mode;
-            b.mod = c.mod;
-            ASSERT_TRUE(sb::blit(b));
-            for (int y = 0; y < ours->h; ++y)
-                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
-                                      static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch, size_t(ours->w) * 4),
-                          0)
-                    << "row " << y;
+            ASSERT_TRUE(sb::blit(blitOf(c, src.get(), {2, 1}, ours.get(), {3, 2}, w, 7)));
+            EXPECT_TRUE(samePixels(ours.get(), theirs.get()));
         }
     }
     sb::useNarrowRows(false);
@@ -115,29 +128,14 @@ TEST(SoftBlit, ScalesExactlyAsSdlScales) {
             SurfacePtr src = randomSurface(SDL_PIXELFORMAT_ABGR8888, z.srcW + 2, z.srcH + 1, rng);
             SurfacePtr theirs = randomSurface(SDL_PIXELFORMAT_ARGB8888, z.dstW + 4, z.dstH + 3, rng);
             SurfacePtr ours(SDL_ConvertSurfaceFormat(theirs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-            SDL_SetSurfaceBlendMode(src.get(), c.mode == sb::Mode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(src.get(), c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetSurfaceAlphaMod(src.get(), c.mod.a);
+            setModes(src.get(), c);
             SDL_Rect from{1, 1, z.srcW, z.srcH}, to{2, 1, z.dstW, z.dstH};
             ASSERT_EQ(SDL_LowerBlitScaled(src.get(), &from, theirs.get(), &to), 0);
-
-            sb::Blit b;
-            b.src = static_cast<const uint8_t*>(src->pixels) + src->pitch + 4;
-            b.srcPitch = src->pitch;
+            sb::Blit b = blitOf(c, src.get(), {1, 1}, ours.get(), {2, 1}, z.dstW, z.dstH);
             b.srcWidth = z.srcW;
             b.srcHeight = z.srcH;
-            b.dst = static_cast<uint8_t*>(ours->pixels) + ours->pitch + 2 * 4;
-            b.dstPitch = ours->pitch;
-            b.width = z.dstW;
-            b.height = z.dstH;
-            b.mode = c.mode;
-            b.mod = c.mod;
             ASSERT_TRUE(sb::blit(b));
-            for (int y = 0; y < ours->h; ++y)
-                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
-                                      static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch, size_t(ours->w) * 4),
-                          0)
-                    << "row " << y;
+            EXPECT_TRUE(samePixels(ours.get(), theirs.get()));
         }
     }
     sb::useNarrowRows(false);
