@@ -326,7 +326,7 @@ void clipAgainst(std::vector<SDL_Vertex>& poly, int axis, float edge, bool below
 // as the destination of a rotated copy, and its triangle filler works in fixed point, so an
 // enormous quad exhausts memory or overflows. Returns true when the quad was dealt with here
 // (drawn cut, or not visible at all); false leaves it to the usual paths.
-bool SdlRenderer::drawClipped(SDL_Texture* t, const Texture* tex, const SDL_Vertex (&quad)[4]) {
+bool SdlRenderer::drawClipped(LazyTexture* t, const SDL_Vertex (&quad)[4]) {
     float x0 = 0, y0 = 0, x1 = float(out_.pixelWidth), y1 = float(out_.pixelHeight);
     if (!out_.clips.empty()) {
         const SDL_Rect& c = out_.clips.back();
@@ -356,21 +356,48 @@ bool SdlRenderer::drawClipped(SDL_Texture* t, const Texture* tex, const SDL_Vert
     if (poly.size() < 3) return true;
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < poly.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
+    SDL_Texture* st = nullptr;
     if (t) {
+        if (poly.size() == 4 && drawAsCopy(*t, poly.data(), {0, 1, 2, 0, 2, 3})) return true;
+        if (!(st = t->get())) return true;
         // The vertex colours carry the tint.
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        if (poly.size() == 4 && drawAsCopy(t, tex, poly.data(), {0, 1, 2, 0, 2, 3})) return true;
+        SDL_SetTextureColorMod(st, 255, 255, 255);
+        SDL_SetTextureAlphaMod(st, 255);
     }
-    SDL_RenderGeometry(renderer_, t, poly.data(), int(poly.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(renderer_, st, poly.data(), int(poly.size()), indices.data(), int(indices.size()));
     return true;
+}
+
+SDL_Texture* SdlRenderer::LazyTexture::get() {
+    if (!tried) {
+        tried = true;
+        t = owner.textureFor(tex);
+        if (t && !owner.setBlend(t, blend)) t = nullptr;
+    }
+    return t;
+}
+
+SDL_BlendMode SdlRenderer::LazyTexture::softwareBlend() const {
+    switch (blend) {
+        case BlendMode::Alpha:
+        case BlendMode::Premultiplied:  // no custom blend factors in software: plain alpha
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            break;
+    }
+    return SDL_BLENDMODE_NONE;
 }
 
 void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) {
     if (!tex || clipEmpty_) return;
     if (tint.a == 0 && blend != BlendMode::None) return;
-    SDL_Texture* t = textureFor(tex);
-    if (!t || !setBlend(t, blend)) return;
+    if (tex->pixelWidth() <= 0 || tex->pixelHeight() <= 0) return;
+    // Where the own rows may draw, the picture is uploaded only once a draw needs SDL: they draw
+    // from its pixels, so a headless run copies only what SDL itself draws.
+    LazyTexture t{*this, tex, blend};
+    if (!ownOutput() && !t.get()) return;
 
     float w = float(tex->pixelWidth()), h = float(tex->pixelHeight());
     bool wholeSource = !(q.source.size.width > 0 && q.source.size.height > 0 && w > 0 && h > 0);
@@ -385,40 +412,45 @@ void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, Blen
     SDL_Color c = toSdl(tint);
     // bl, br, tl, tr; the source's top row (v0) is the picture's top.
     SDL_Vertex v[4] = {{bl, c, {u0, v1}}, {br, c, {u1, v1}}, {tl, c, {u0, v0}}, {tr, c, {u1, v0}}};
-    if (drawClipped(t, tex, v)) return;
+    if (drawClipped(&t, v)) return;
 
     RectPlacement rp;
     if ((wholeSource || (integral(q.source.origin.x) && integral(q.source.origin.y) &&
                          integral(q.source.size.width) && integral(q.source.size.height))) &&
         asRotatedRect(bl, br, tl, tr, rp)) {
-        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(t, tint.a);
         SDL_Rect src{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width),
                      int(q.source.size.height)};
-        if (rp.angle == 0 && rp.flip == SDL_FLIP_NONE) {
-            if (!blitOwn(t, tex, wholeSource ? nullptr : &src, rp.dst, tint))
-                SDL_RenderCopyF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst);
-        } else
-            SDL_RenderCopyExF(renderer_, t, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr,
+        const bool upright = rp.angle == 0 && rp.flip == SDL_FLIP_NONE;
+        if (upright && blitOwn(t.softwareBlend(), tex, wholeSource ? nullptr : &src, rp.dst, tint)) return;
+        SDL_Texture* st = t.get();
+        if (!st) return;
+        SDL_SetTextureColorMod(st, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(st, tint.a);
+        if (upright)
+            SDL_RenderCopyF(renderer_, st, wholeSource ? nullptr : &src, &rp.dst);
+        else
+            SDL_RenderCopyExF(renderer_, st, wholeSource ? nullptr : &src, &rp.dst, rp.angle, nullptr,
                               rp.flip);
         return;
     }
 
-    // The vertex colours carry the tint; the texture's own modulation must not add to it.
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    if (drawAsCopy(t, tex, v, kIndices)) return;
-    SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+    if (drawAsCopy(t, v, kIndices)) return;
+    SDL_Texture* st = t.get();
+    if (!st) return;
+    // The vertex colours carry the tint; the texture's own modulation must not add to it.
+    SDL_SetTextureColorMod(st, 255, 255, 255);
+    SDL_SetTextureAlphaMod(st, 255);
+    SDL_RenderGeometry(renderer_, st, v, 4, kIndices, 6);
 }
 
-bool SdlRenderer::drawAsCopy(SDL_Texture* t, const Texture* tex, const SDL_Vertex* v, const int (&indices)[6]) {
+bool SdlRenderer::drawAsCopy(const LazyTexture& t, const SDL_Vertex* v, const int (&indices)[6]) {
     if (!ownOutput()) return false;
     SDL_Rect s;
     SDL_FRect d;
     SDL_Color c;
-    if (!geometryAsCopy(v, indices, tex->pixelWidth(), tex->pixelHeight(), s, d, c)) return false;
-    return blitOwn(t, tex, &s, d, {c.r, c.g, c.b, c.a});
+    if (!geometryAsCopy(v, indices, t.tex->pixelWidth(), t.tex->pixelHeight(), s, d, c)) return false;
+    return blitOwn(t.softwareBlend(), t.tex, &s, d, {c.r, c.g, c.b, c.a});
 }
 
 SDL_Surface* SdlRenderer::ownOutput() const {
@@ -428,11 +460,10 @@ SDL_Surface* SdlRenderer::ownOutput() const {
 
 // SDL_RenderCopyF's unscaled copy, as SDL's software renderer does it (the same rectangles,
 // rounding and clipping), with the pixel loop ours. Anything else it leaves to SDL (false).
-bool SdlRenderer::blitOwn(SDL_Texture* t, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint) {
+bool SdlRenderer::blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
+                          Color4B tint) {
     SDL_Surface* out = ownOutput();
     if (!out || !tex->hasPixelsInMemory()) return false;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(t, &blend);
     if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
     softblit::Blit b;
     b.mode = blend == SDL_BLENDMODE_ADD ? softblit::Mode::Add : softblit::Mode::Blend;
@@ -487,7 +518,7 @@ void SdlRenderer::fillQuad(const Quad& q, Color4B color) {
                        {toPixels(q.br), c, {0, 0}},
                        {toPixels(q.tl), c, {0, 0}},
                        {toPixels(q.tr), c, {0, 0}}};
-    if (drawClipped(nullptr, nullptr, v)) return;
+    if (drawClipped(nullptr, v)) return;
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
 }

@@ -82,9 +82,22 @@ class SdlRenderer : public Renderer {
     SDL_Texture* textureFor(const Texture* tex);
     void textureDied(const Texture* tex);
     void applyClip();
-    bool drawClipped(SDL_Texture* t, const Texture* tex, const SDL_Vertex (&quad)[4]);
+    // A picture's SDL texture for one draw, uploaded (and given the draw's blend) the first time
+    // it is asked for; nullptr when that fails.
+    struct LazyTexture {
+        SdlRenderer& owner;
+        const Texture* tex;
+        BlendMode blend;
+        SDL_Texture* t = nullptr;
+        bool tried = false;
+        SDL_Texture* get();
+        // The blend SDL's software renderer draws it with.
+        SDL_BlendMode softwareBlend() const;
+    };
+    // `t` null: a fill.
+    bool drawClipped(LazyTexture* t, const SDL_Vertex (&quad)[4]);
     // A textured rectangle SDL's software renderer would draw as a copy, drawn by blitOwn.
-    bool drawAsCopy(SDL_Texture* t, const Texture* tex, const SDL_Vertex* v, const int (&indices)[6]);
+    bool drawAsCopy(const LazyTexture& t, const SDL_Vertex* v, const int (&indices)[6]);
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     bool setBlend(SDL_Texture* t, BlendMode blend);
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
@@ -92,7 +105,7 @@ class SdlRenderer : public Renderer {
     // The headless surface, when this is the software renderer drawing onto it (whatever
     // pixels it has been lent): what the own pixel loops may draw on.
     SDL_Surface* ownOutput() const;
-    bool blitOwn(SDL_Texture* t, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint);
+    bool blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint);
     void drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& part, uint8_t opacity);
 
     SDL_Renderer* renderer_;

@@ -533,17 +533,30 @@ TEST(OutputRender, UploadsFollowTheTexturesLifeAndPixels) {
     Released released;
     auto sw = engine::SdlRenderer::createSoftware(16, 16, {16, 16});
     engine::Texture* t = solid(4, 4, kRed);
+    // The own rows draw a plain copy from the picture's own pixels: nothing is uploaded.
     sw->beginFrame(kBlack);
     sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
-    sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
+    sw->endFrame();
+    EXPECT_EQ(sw->uploadCount(), 0u);
+    EXPECT_TRUE(isColor(Frame(*sw).at(8, 8), kRed));
+    // A turned picture is SDL's to draw: uploaded once, however often it is drawn.
+    const Quad turned{{8, 0}, {16, 8}, {0, 8}, {8, 16}, {}};
+    sw->beginFrame(kBlack);
+    sw->drawQuad(t, turned, kWhite, engine::BlendMode::Alpha);
+    sw->drawQuad(t, turned, kWhite, engine::BlendMode::Alpha);
     sw->endFrame();
     EXPECT_EQ(sw->uploadCount(), 1u);
+    EXPECT_TRUE(isColor(Frame(*sw).at(8, 8), kRed));
 
     // Pixels changed: the next draw shows them.
     SDL_FillRect(t->surface(), nullptr, SDL_MapRGBA(t->surface()->format, 0, 0, 255, 255));
     t->markDirty();
     sw->beginFrame(kBlack);
     sw->drawQuad(t, rectQuad(0, 0, 16, 16), kWhite, engine::BlendMode::Alpha);
+    sw->endFrame();
+    EXPECT_TRUE(isColor(Frame(*sw).at(8, 8), kBlue));
+    sw->beginFrame(kBlack);
+    sw->drawQuad(t, turned, kWhite, engine::BlendMode::Alpha);
     sw->endFrame();
     EXPECT_TRUE(isColor(Frame(*sw).at(8, 8), kBlue));
 
