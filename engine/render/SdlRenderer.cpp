@@ -57,7 +57,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Si
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, Size design)
-    : renderer_(r), window_(window), surface_(surface), design_(design) {
+    : renderer_(r), window_(window), surface_(surface), surfacePixels_(surface ? surface->pixels : nullptr),
+      design_(design) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -458,6 +459,13 @@ SDL_Surface* SdlRenderer::ownOutput() const {
     return surface_;
 }
 
+// The part of `out` SDL's software renderer lets a copy reach: the clip, cut to the surface.
+// False: none.
+bool SdlRenderer::ownClip(const SDL_Surface& out, SDL_Rect& clip) const {
+    clip = {0, 0, out.w, out.h};
+    return out_.clips.empty() || SDL_IntersectRect(&out_.clips.back(), &clip, &clip);
+}
+
 // SDL_RenderCopyF's unscaled copy, as SDL's software renderer does it (the same rectangles,
 // rounding and clipping), with the pixel loop ours. Anything else it leaves to SDL (false).
 bool SdlRenderer::blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
@@ -478,8 +486,8 @@ bool SdlRenderer::blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rec
     const SDL_FRect view{0, 0, float(out->w), float(out->h)};
     if (!SDL_HasIntersectionF(&dst, &view)) return true;
     SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    SDL_Rect clip{0, 0, out->w, out->h};
-    if (!out_.clips.empty() && !SDL_IntersectRect(&out_.clips.back(), &clip, &clip)) return true;
+    SDL_Rect clip;
+    if (!ownClip(*out, clip)) return true;
     if (to.w != from.w || to.h != from.h) {
         // Half outside the frame SDL scales into a scratch picture first: left to it.
         if (to.x < 0 || to.y < 0 || to.x + to.w > out->w || to.y + to.h > out->h) return false;
@@ -492,11 +500,10 @@ bool SdlRenderer::blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rec
         to = toCut;
     } else {
         // The destination cut to the clip, the source cut alike.
-        const int x0 = std::max(to.x, clip.x), y0 = std::max(to.y, clip.y);
-        const int x1 = std::min(to.x + to.w, clip.x + clip.w), y1 = std::min(to.y + to.h, clip.y + clip.h);
-        if (x1 <= x0 || y1 <= y0) return true;
-        from = {from.x + x0 - to.x, from.y + y0 - to.y, x1 - x0, y1 - y0};
-        to = {x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&to, &clip, &cut)) return true;
+        from = {from.x + cut.x - to.x, from.y + cut.y - to.y, cut.w, cut.h};
+        to = cut;
     }
 
     // What SDL has queued goes first.
@@ -633,9 +640,8 @@ void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& par
         SDL_DestroyTexture(tx);  // after SDL has drawn it
         return;
     }
-    SDL_Rect clip{0, 0, out->w, out->h}, r{};
-    if (!out_.clips.empty() && !SDL_IntersectRect(&out_.clips.back(), &clip, &clip)) return;
-    if (!SDL_IntersectRect(&part, &clip, &r)) return;
+    SDL_Rect clip, r;
+    if (!ownClip(*out, clip) || !SDL_IntersectRect(&part, &clip, &r)) return;
     SDL_RenderFlush(renderer_);
     const uint8_t* from = pixels.data() + size_t(r.y) * pitch + size_t(r.x) * 4;
     uint8_t* to = static_cast<uint8_t*>(out->pixels) + r.y * out->pitch + r.x * 4;
@@ -731,11 +737,7 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     SDL_RenderFlush(renderer_);
     // The frame's own pixels, even in the middle of a snapshot's pass.
     void* lent = surface_ ? surface_->pixels : nullptr;
-    for (const TargetFrame& f : targets_)
-        if (f.lent) {
-            surface_->pixels = f.framePixels;
-            break;
-        }
+    if (surface_) surface_->pixels = surfacePixels_;
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
     if (surface_) surface_->pixels = lent;
     SDL_SetRenderTarget(renderer_, current);

@@ -105,12 +105,14 @@ class SdlRenderer : public Renderer {
     // The headless surface, when this is the software renderer drawing onto it (whatever
     // pixels it has been lent): what the own pixel loops may draw on.
     SDL_Surface* ownOutput() const;
+    bool ownClip(const SDL_Surface& out, SDL_Rect& clip) const;
     bool blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint);
     void drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& part, uint8_t opacity);
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     SDL_Surface* surface_;           // owned, headless only
+    void* surfacePixels_;            // its own pixels, whichever snapshot's it has been lent
     bool software_ = false;
     bool premultipliedOk_ = true;
     bool ownLoops_ = true;

@@ -226,7 +226,10 @@ bool blit(const Blit& b) {
         if (b.srcWidth <= 0 || b.srcHeight <= 0) return true;
         const uint32_t incx = (uint32_t(b.srcWidth) << 16) / uint32_t(b.width);
         const uint32_t incy = (uint32_t(b.srcHeight) << 16) / uint32_t(b.height);
-        std::vector<uint32_t> columns(size_t(b.width)), row(size_t(b.width));
+        // Kept between blits: a frame scales hundreds of pictures.
+        thread_local std::vector<uint32_t> columns, row;
+        columns.resize(size_t(b.width));
+        row.resize(size_t(b.width));
         uint32_t posx = incx / 2;
         for (uint32_t& c : columns) {
             c = posx >> 16;
