@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdint>
 #include <cstring>
 #if defined(BRIMBEL_HAVE_LIBPNG)
 #include <png.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include "engine/platform/Files.h"
@@ -82,6 +86,41 @@ bool straightToRgba(const uint8_t* d, size_t n) {
     return false;
 }
 
+// Offers a big picture's whole 2 MB stretches huge pages where the system has them (on Linux, when
+// it is set to give them to those who ask): one page fault each instead of 512, and those faults
+// were a quarter of a cold decode. Only a hint; elsewhere the pages fault in as before.
+void preferHugePages(void* pixels, size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const auto from = reinterpret_cast<uintptr_t>(pixels), to = from + size;
+    const uintptr_t hugeFrom = (from + kHuge - 1) & ~(kHuge - 1), hugeTo = to & ~(kHuge - 1);
+    if (hugeTo > hugeFrom) madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_HUGEPAGE);
+#else
+    (void)pixels;
+    (void)size;
+#endif
+}
+
+// An RGBA surface for a decode to fill. SDL's own would be zero-filled first, which is a pass over
+// the memory (and all its page faults) just before the decode writes every byte of it.
+SDL_Surface* surfaceToFill(int width, int height) {
+    const size_t pitch = size_t(width) * 4, size = pitch * size_t(height);
+    void* pixels = SDL_SIMDAlloc(size);
+    if (!pixels) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
+    preferHugePages(pixels, size);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch), SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SDL_SIMDFree(pixels);
+        return nullptr;
+    }
+    // The surface owns its pixels from here, as one SDL allocated itself does, and frees them so.
+    s->flags = (s->flags & ~Uint32(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
+    return s;
+}
+
 SDL_Surface* decodePngToRgba(const uint8_t* d, size_t n, const PictureHeader& h, std::string* why) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -93,7 +132,7 @@ SDL_Surface* decodePngToRgba(const uint8_t* d, size_t n, const PictureHeader& h,
     SDL_Surface* s = nullptr;
     if (int(image.width) != h.width || int(image.height) != h.height) {
         fail(why, "the picture's size does not match its header");
-    } else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGBA32))) {
+    } else if (!(s = surfaceToFill(h.width, h.height))) {
         fail(why, SDL_GetError());
     } else if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
         fail(why, image.message);
