@@ -91,12 +91,7 @@ bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags, Sound s
     director.setRealTime(true);
     Platform::instance().setHeadless(false);
     if (sound == Sound::Behind)
-        sound_ = std::async(std::launch::async, [] {
-            std::unique_ptr<AudioBackend> backend = SdlMixerBackend::create();
-            // SDL keeps an error message per thread; one it did not start must free its own.
-            SDL_TLSCleanup();
-            return backend;
-        });
+        soundWanted_ = true;
     else
         AudioEngine::instance().setBackend(SdlMixerBackend::create());
 
@@ -211,6 +206,16 @@ bool WindowSession::handle(const SDL_Event& e) {
     return true;
 }
 
+void WindowSession::openSoundBehind() {
+    soundWanted_ = false;
+    sound_ = std::async(std::launch::async, [] {
+        std::unique_ptr<AudioBackend> backend = SdlMixerBackend::create();
+        // SDL keeps an error message per thread; one it did not start must free its own.
+        SDL_TLSCleanup();
+        return backend;
+    });
+}
+
 void WindowSession::adoptSound(bool wait) {
     if (!sound_.valid()) return;
     if (!wait && sound_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
@@ -226,6 +231,9 @@ void WindowSession::frame(float dt) {
     Size design = director.getWinSize();
     if (renderer_->designSize() != design) renderer_->setDesignSize(design);
     director.mainLoop(dt);
+    // Only once the first frame is out: opening the device is work on other cores, and on a
+    // device with two it slowed the first frame by as much.
+    if (soundWanted_) openSoundBehind();
 }
 
 void WindowSession::close() {

@@ -24,9 +24,10 @@ class WindowSession {
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
-    // How the sound device is opened: before the first frame, or on a thread of its own while
-    // the first frames are drawn (opening one can take a tenth of a second; the game's sounds
-    // are recorded meanwhile and its music and loops start once it is open).
+    // How the sound device is opened: before the first frame, or on a thread of its own once
+    // the first frame is drawn, while the next ones are (opening one can take a tenth of a
+    // second; the game's sounds are recorded meanwhile and its music and loops start once it is
+    // open).
     enum class Sound { Now, Behind };
     // Opens the window and its renderer and attaches them to the director; false (with one line
     // on standard error) when it cannot. `extraFlags` are SDL window flags the runner adds.
@@ -51,12 +52,14 @@ class WindowSession {
     void updateTouchWindow();
     // Hands the sound device to the audio engine once it is open (`wait`: however long it takes).
     void adoptSound(bool wait);
+    void openSoundBehind();
 
     Application& app_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TouchFeed> touch_;
     std::future<std::unique_ptr<AudioBackend>> sound_;  // being opened behind
+    bool soundWanted_ = false;                          // behind, once the first frame is out
     bool background_ = false;
     bool sdlStarted_ = false;
 };
