@@ -161,6 +161,9 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
                   OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# Loaded when the sound starts, not linked, so dpkg-shlibdeps cannot see it either (2.6 is the
+# first whose Mix_PlayChannel is a function to look up).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6.0)")
 # Not a library, so dpkg-shlibdeps cannot see it: the rounded face the labels ask for first.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-quicksand")
 include(CPack)

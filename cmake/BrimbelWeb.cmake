@@ -38,6 +38,8 @@ find_library(BRIMBEL_PLIST_LIBRARY plist-2.0 REQUIRED)
 target_include_directories(brimbel_platform_libs INTERFACE ${BRIMBEL_PLIST_INCLUDE})
 target_link_libraries(brimbel_platform_libs INTERFACE SDL2_image::SDL2_image-static SDL2_mixer::SDL2_mixer-static
                       SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static ${BRIMBEL_PLIST_LIBRARY})
+# Linked into every program here already (the desktop loads it when the sound starts).
+add_library(brimbel_mixer INTERFACE)
 
 # Debian's emscripten runs its JavaScript optimiser on node with Debian's acorn, which lives
 # among Debian's node modules: every link is told so, whoever starts the build.

@@ -13,6 +13,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+struct MixerApi;
+
 class SdlMixerBackend : public AudioBackend {
   public:
     // nullptr (and one log line) when there is no audio device: the engine then only records.
@@ -27,10 +29,11 @@ class SdlMixerBackend : public AudioBackend {
     void setEffectsVolume(float v) override;
 
   private:
-    SdlMixerBackend() = default;
+    explicit SdlMixerBackend(const MixerApi& mix) : mix_(mix) {}
     Mix_Chunk* chunk(const std::string& file);
     void applyVolume(int channel);
 
+    const MixerApi& mix_;
     Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: failed once, logged once
     std::set<std::string> badMusic_;

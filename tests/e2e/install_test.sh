@@ -121,6 +121,11 @@ if (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/
               ./usr/share/man/man6/brimbel.6.gz "./usr/share/applications/$id.desktop"; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
   done
+  # The sound's library is loaded, not linked: only the package's own line brings it along.
+  depends=$(dpkg-deb --field "$deb" Depends)
+  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0; do
+    grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+  done
   if command -v lintian >/dev/null; then
     # (as root lintian says it would rather not be; that line is not a finding)
     lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1
