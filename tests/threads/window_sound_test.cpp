@@ -1,4 +1,4 @@
-// A window's sound device opened on a thread of its own while the first frames are drawn: what
+// A window's sound device opened on a thread of its own once the first frame is out: what
 // the game started before it was open plays once it is, and a window closed while it is still
 // being opened waits for it. SDL's dummy video and audio drivers stand in for a display and a
 // sound card. These run under ThreadSanitizer too (label "tsan").
@@ -58,6 +58,10 @@ TEST_F(WindowSound, WhatTheGameStartedBeforeTheDeviceOpenedPlaysOnceItIs) {
     WindowSession session(app);
     ASSERT_TRUE(session.open({}, 0, WindowSession::Sound::Behind));
     ASSERT_TRUE(session.launch());
+    // Nothing of the device is opened before the first frame is out: on two cores its probing
+    // would run beside that frame. (Given time, it would have been by now.)
+    SDL_Delay(200);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device was opened before the first frame";
     // The device is taken between frames, never in the middle of one.
     EXPECT_FALSE(AudioEngine::instance().hasBackend());
     for (int i = 0; i < 300 && !AudioEngine::instance().hasBackend(); ++i) {
