@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -20,9 +21,10 @@ namespace engine {
     X(Mix_HaltMusic) X(Mix_FreeMusic) X(Mix_FreeChunk) X(Mix_LoadMUS_RW) X(Mix_LoadWAV_RW) X(Mix_PlayMusic)      \
     X(Mix_VolumeMusic) X(Mix_Volume) X(Mix_PlayChannel) X(Mix_SetPanning) X(Mix_Playing)
 
-// SDL_mixer's functions as this backend calls them. On the desktop its library (and the dozens of
-// codec libraries it brings) is loaded by the thread that opens the sound device, not at the
-// program's start, which is on the way to the first frame. Elsewhere it is linked.
+// SDL_mixer's functions as this backend calls them. On the desktop its library (and the fourteen
+// codec and synthesiser libraries it brings) is loaded by the thread that opens the sound
+// device, not at the program's start, which is on the way to the first frame. Elsewhere it is
+// linked.
 struct MixerApi {
 #define BRIMBEL_MIXER_MEMBER(f) decltype(&::f) f = nullptr;
     BRIMBEL_MIXER_FUNCTIONS(BRIMBEL_MIXER_MEMBER)
