@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #if defined(BRIMBEL_HAVE_LIBPNG)
 #include <png.h>
@@ -142,6 +144,86 @@ SDL_Surface* decodePngToRgba(const uint8_t* d, size_t n, const PictureHeader& h,
     png_image_free(&image);
     return s;
 }
+// libpng's own expansion of a palette goes a byte at a time; a table of whole RGBA pixels is a
+// quarter of the decode faster, and gives the same bytes (libpng's: the palette's colour, its
+// tRNS alpha or opaque past the tRNS entries, black past the palette). For palette PNGs that
+// are not interlaced; libpng's errors come back here through its jump.
+struct PaletteRead {
+    const uint8_t* data;
+    size_t size, at = 0;
+    char error[200] = {};
+    // Made after the jump's mark and freed after a jump: volatile, so never kept in a register.
+    SDL_Surface* volatile surface = nullptr;
+    uint8_t* volatile row = nullptr;
+};
+
+void paletteReadFailed(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PaletteRead*>(png_get_error_ptr(png));
+    std::snprintf(r->error, sizeof r->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void paletteReadWarning(png_structp, png_const_charp) {}
+
+void paletteReadBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* r = static_cast<PaletteRead*>(png_get_io_ptr(png));
+    if (length > r->size - r->at) png_error(png, "the picture's data ends early");
+    std::memcpy(out, r->data + r->at, length);
+    r->at += length;
+}
+
+// Everything that may jump back, out of the function that marks the jump (and not inlined into
+// it, where its locals would be ones a jump may clobber).
+[[gnu::noinline]] void readPaletteRows(png_structp png, png_infop info, const PictureHeader& h, PaletteRead& r) {
+    png_set_read_fn(png, &r, paletteReadBytes);
+    png_read_info(png, info);
+    // 1, 2 and 4 bits a pixel become a byte each.
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    if (int(png_get_image_width(png, info)) != h.width || int(png_get_image_height(png, info)) != h.height)
+        png_error(png, "the picture's size does not match its header");
+    png_colorp colours = nullptr;
+    int count = 0, alphas = 0;
+    png_get_PLTE(png, info, &colours, &count);
+    png_bytep alpha = nullptr;
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) {
+        const bool listed = i < count;
+        const uint8_t px[4] = {listed ? colours[i].red : uint8_t(0), listed ? colours[i].green : uint8_t(0),
+                               listed ? colours[i].blue : uint8_t(0), i < alphas ? alpha[i] : uint8_t(255)};
+        std::memcpy(&table[i], px, 4);
+    }
+    r.surface = surfaceToFill(h.width, h.height);
+    r.row = static_cast<uint8_t*>(SDL_malloc(size_t(h.width)));
+    if (!r.surface || !r.row) png_error(png, "out of memory");
+    SDL_Surface* s = r.surface;
+    uint8_t* row = r.row;
+    for (int y = 0; y < h.height; ++y) {
+        png_read_row(png, row, nullptr);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < h.width; ++x) out[x] = table[row[x]];
+    }
+    png_read_end(png, nullptr);
+}
+
+SDL_Surface* decodePaletteToRgba(const uint8_t* d, size_t n, const PictureHeader& h, std::string* why) {
+    PaletteRead read{d, n};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, paletteReadFailed, paletteReadWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool made = info != nullptr;
+    if (!made || setjmp(png_jmpbuf(png))) {
+        fail(why, made ? read.error : "out of memory");
+        png_destroy_read_struct(&png, &info, nullptr);
+        SDL_free(read.row);
+        if (read.surface) SDL_FreeSurface(read.surface);
+        return nullptr;
+    }
+    readPaletteRows(png, info, h, read);
+    png_destroy_read_struct(&png, &info, nullptr);
+    SDL_free(read.row);
+    return read.surface;
+}
 #endif
 
 // Segments up to the first start-of-frame, which holds the size.
@@ -198,7 +280,9 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t size, std::string* why, b
     if (std::strcmp(h.format, "PNG") == 0 && !pngChunksFit(data, size, why)) return nullptr;
 #if defined(BRIMBEL_HAVE_LIBPNG)
     if (std::strcmp(h.format, "PNG") == 0 && straightToRgba(data, size)) {
-        SDL_Surface* s = decodePngToRgba(data, size, h, why);
+        const bool palette = data[25] == 3, interlaced = data[28] != 0;
+        SDL_Surface* s = palette && !interlaced ? decodePaletteToRgba(data, size, h, why)
+                                                : decodePngToRgba(data, size, h, why);
         if (s && rgba) *rgba = true;
         return s;
     }
