@@ -231,8 +231,8 @@ void WindowSession::frame(float dt) {
     Size design = director.getWinSize();
     if (renderer_->designSize() != design) renderer_->setDesignSize(design);
     director.mainLoop(dt);
-    // Only once the first frame is out: opening the device is work on other cores, and on a
-    // device with two it slowed the first frame by as much.
+    // Only once the first frame is out: opening the device is work on other cores, and on two
+    // cores it ran beside the first frame.
     if (soundWanted_) openSoundBehind();
 }
 

@@ -144,6 +144,7 @@ SDL_Surface* decodePngToRgba(const uint8_t* d, size_t n, const PictureHeader& h,
     png_image_free(&image);
     return s;
 }
+
 // libpng's own expansion of a palette goes a byte at a time; a table of whole RGBA pixels is a
 // quarter of the decode faster, and gives the same bytes (libpng's: the palette's colour, its
 // tRNS alpha or opaque past the tRNS entries, black past the palette). For palette PNGs that

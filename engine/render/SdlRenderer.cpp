@@ -22,6 +22,21 @@ SDL_Color toSdl(Color4B c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// SDL's own blend for a draw's; premultiplied alpha has none (custom factors stand in for it
+// where the renderer has them), and plain alpha is the nearest.
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+        case BlendMode::Premultiplied:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            break;
+    }
+    return SDL_BLENDMODE_NONE;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int pixelWidth, int pixelHeight, Size design) {
@@ -134,26 +149,12 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::setBlend(SDL_Texture* t, BlendMode blend) {
-    SDL_BlendMode m = SDL_BLENDMODE_BLEND;
-    switch (blend) {
-        case BlendMode::Alpha:
-            m = SDL_BLENDMODE_BLEND;
-            break;
-        case BlendMode::Additive:
-            m = SDL_BLENDMODE_ADD;
-            break;
-        case BlendMode::None:
-            m = SDL_BLENDMODE_NONE;
-            break;
-        case BlendMode::Premultiplied:
-            if (premultipliedOk_ && SDL_SetTextureBlendMode(t, premultiplied_) == 0) return true;
-            // The software renderer has no custom blend factors; plain alpha blending is the
-            // nearest it can do.
-            premultipliedOk_ = false;
-            m = SDL_BLENDMODE_BLEND;
-            break;
+    if (blend == BlendMode::Premultiplied && premultipliedOk_) {
+        if (SDL_SetTextureBlendMode(t, premultiplied_) == 0) return true;
+        // The software renderer has no custom blend factors.
+        premultipliedOk_ = false;
     }
-    return SDL_SetTextureBlendMode(t, m) == 0;
+    return SDL_SetTextureBlendMode(t, sdlBlend(blend)) == 0;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* tex) {
@@ -379,16 +380,7 @@ SDL_Texture* SdlRenderer::LazyTexture::get() {
 }
 
 SDL_BlendMode SdlRenderer::LazyTexture::softwareBlend() const {
-    switch (blend) {
-        case BlendMode::Alpha:
-        case BlendMode::Premultiplied:  // no custom blend factors in software: plain alpha
-            return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::None:
-            break;
-    }
-    return SDL_BLENDMODE_NONE;
+    return sdlBlend(blend);
 }
 
 void SdlRenderer::drawQuad(const Texture* tex, const Quad& q, Color4B tint, BlendMode blend) {
