@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <string>
+
+#include <SDL_opengl.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/RendererFactory.h"
@@ -56,12 +60,49 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int pixelWidth, int pix
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, s, design));
 }
 
+namespace {
+
+// The name of the GL `r` draws with when that GL rasterises on the processor (Mesa's llvmpipe
+// or softpipe, as in a virtual machine or under Xvfb, or any GL that calls itself software);
+// empty for any other.
+std::string softwareGlOf(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return {};
+    std::string gl(reinterpret_cast<const char*>(name)), lower = gl;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "software"})
+        if (lower.find(soft) != std::string::npos) return gl;
+    return {};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size design) {
     if (!window) return nullptr;
     // Smooth scaling of the art when the window is not the design size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A software renderer draws into the window's own pixels; without this SDL would put a GL
+    // texture between them and the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (const std::string gl = r ? softwareGlOf(r) : std::string(); !gl.empty()) {
+        // A GL on the processor keeps a copy of every picture it is given and compiles each way
+        // of drawing; the own rows draw the same frame straight into the window's pixels from
+        // the pictures as decoded.
+        SDL_DestroyRenderer(r);
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (r)
+            log("the window's GL draws on the processor (%s): drawing into the window's own pixels", gl.c_str());
+        else
+            r = SDL_CreateRenderer(window, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -95,7 +136,7 @@ SdlRenderer::~SdlRenderer() {
         t->detach();
     }
     SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && !window_) SDL_FreeSurface(surface_);
 }
 
 void SdlRenderer::setDesignSize(Size design) {
@@ -131,6 +172,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     while (!targets_.empty()) popTarget();
     // Straight onto the window (or the headless surface): no second full-frame pass.
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (window_ && software_) useWindowPixels();
     Size px = outputPixelSize();
     useOutput(int(px.width), int(px.height), design_);
     out_.clips.clear();
@@ -138,6 +180,20 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+}
+
+// The software renderer draws into the window's surface, which SDL makes anew when the window
+// changes size. Where its pixels are laid out as the frame's own (32-bit words, red above green
+// above blue) the own rows draw there too; elsewhere SDL draws everything.
+void SdlRenderer::useWindowPixels() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    const SDL_PixelFormat* f = s ? s->format : nullptr;
+    const bool ours = f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+                      f->Bmask == 0x000000FF && (f->Amask == 0 || f->Amask == 0xFF000000);
+    surface_ = ours ? s : nullptr;
+    surfacePixels_ = surface_ ? surface_->pixels : nullptr;
+    // Without alpha in the window the frame's top byte means nothing; a snapshot of it is opaque.
+    frameOpaque_ = surface_ && f->Amask == 0;
 }
 
 void SdlRenderer::endFrame() {
@@ -622,8 +678,8 @@ void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& par
     SDL_Surface* out = ownOutput();
     if (!out) {
         // Onto another off-screen target: through SDL, from a texture made for the draw.
-        SDL_Texture* tx =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        SDL_Texture* tx = SDL_CreateTexture(renderer_, frameOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
         if (!tx) return;
         SDL_UpdateTexture(tx, nullptr, pixels.data(), pitch);
         SDL_SetTextureBlendMode(tx, opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -650,7 +706,21 @@ void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& par
     b.width = r.w;
     b.height = r.h;
     b.mod.a = opacity;
-    softblit::blit(b);
+    if (!frameOpaque_) {
+        softblit::blit(b);
+        return;
+    }
+    // A window without alpha leaves the top byte as it was; the snapshot is opaque all over.
+    thread_local std::vector<uint32_t> row;
+    row.resize(size_t(r.w));
+    b.height = 1;
+    b.srcPitch = 0;
+    b.src = reinterpret_cast<const uint8_t*>(row.data());
+    for (int y = 0; y < r.h; ++y, b.dst += out->pitch) {
+        std::memcpy(row.data(), from + size_t(y) * pitch, size_t(r.w) * 4);
+        for (uint32_t& p : row) p |= 0xFF000000u;
+        softblit::blit(b);
+    }
 }
 
 void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
@@ -662,7 +732,11 @@ void SdlRenderer::forgetTarget(SdlRenderTarget* t) {
 void SdlRenderer::beginTarget(RenderTarget& rt, Color4B clear) {
     auto* t = dynamic_cast<SdlRenderTarget*>(&rt);
     targets_.push_back({t, SDL_GetRenderTarget(renderer_), out_});
-    if (!t || !t->drawable()) {
+    // A snapshot lends its pixels to the frame's surface, so it must be the frame's size (the
+    // window's may have changed since it was made).
+    const bool lendable = t && t->lentPixels() && surface_ && t->width() == surface_->w && t->height() == surface_->h &&
+                          surface_->pitch == t->width() * 4;
+    if (!t || !t->drawable() || (t->lentPixels() && !lendable)) {
         // Keep begin/end balanced but draw nowhere.
         out_.clips.assign(1, SDL_Rect{0, 0, 0, 0});
         applyClip();

@@ -742,3 +742,82 @@ TEST(OutputRender, TransitionsDrawEachSceneOnceAFrameFromTheStillScenesPixels) {
         tex->release();
     }
 }
+
+TEST(OutputRender, ASoftwareWindowDrawsIntoItsOwnPixelsWhatHeadlessDraws) {
+    // Under the dummy video driver the window's renderer is SDL's software one, drawing into the
+    // window's surface, which has no alpha. The own rows draw there from the pictures as decoded
+    // (nothing is uploaded), and a transition's faded tiles come out as on a headless frame.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("test", 0, 0, 700, 384, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    std::vector<std::vector<Color4B>> frames[2];
+    for (int inWindow : {1, 0}) {
+        SCOPED_TRACE(inWindow ? "in the window" : "headless");
+        engine::Harness h;
+        engine::Director& d = engine::Director::instance();
+        auto r = inWindow ? engine::SdlRenderer::createForWindow(w, {1400, 768})
+                          : engine::SdlRenderer::createSoftware(700, 384, {1400, 768});
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->isSoftware());
+        d.setRenderer(r.get());
+        engine::Texture* tex = quarters(64, 48);
+        int outDraws = 0, inDraws = 0;
+        d.runWithScene(sceneOf({30, 60, 90, 255}, tex, 0, &outDraws));
+        engine::Scene* in = sceneOf({200, 120, 40, 255}, tex, 0, &inDraws);
+        in->retain();
+        h.step();
+        frames[inWindow].push_back(pixelsOf(*r));
+        d.replaceScene(engine::TransitionFadeTR::create(1, in));
+        for (int i = 1; i <= 55; ++i) {
+            h.step();
+            if (i % 10 == 5) frames[inWindow].push_back(pixelsOf(*r));
+        }
+        h.step(10);
+        frames[inWindow].push_back(pixelsOf(*r));
+        EXPECT_EQ(r->uploadCount(), 0u);
+        d.setRenderer(nullptr);
+        in->release();
+        tex->release();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    for (size_t f = 0; f < frames[0].size(); ++f) {
+        ASSERT_EQ(frames[0][f].size(), frames[1][f].size());
+        EXPECT_EQ(std::memcmp(frames[0][f].data(), frames[1][f].data(), frames[0][f].size() * sizeof(Color4B)), 0)
+            << "frame " << f;
+    }
+
+    // Resized, the window gets a new surface: the next frame has its size, and a snapshot made
+    // at the old size, no longer the frame's, is not drawn into (its pixels would not hold it).
+    {
+        Released released;
+        auto win = engine::SdlRenderer::createForWindow(w, {1400, 768});
+        ASSERT_NE(win, nullptr);
+        win->beginFrame({0, 0, 0, 255});
+        std::unique_ptr<engine::RenderTarget> old = win->createSnapshot();
+        ASSERT_NE(old, nullptr);
+        win->beginTarget(*old, {0, 0, 255, 255});
+        win->endTarget(*old);
+        win->endFrame();
+        SDL_SetWindowSize(w, 840, 480);
+        engine::Texture* tex = solid(64, 48, {0, 255, 0, 255});
+        engine::Sprite* s = engine::Sprite::createWithTexture(tex);
+        s->setPosition(1300, 100);
+        win->beginFrame({20, 40, 60, 255});
+        win->beginTarget(*old, {255, 0, 0, 255});
+        s->visit(*win, engine::AffineTransform::identity(), 255);
+        win->endTarget(*old);
+        win->drawSnapshot(*old, {0, 0, 1400, 768}, 255);
+        s->visit(*win, engine::AffineTransform::identity(), 255);
+        win->endFrame();
+        EXPECT_EQ(win->outputPixelSize(), engine::Size(840, 480));
+        Frame f(*win);
+        ASSERT_EQ(f.width(), 840);
+        EXPECT_TRUE(isColor(f.at(10, 10), {0, 0, 255, 255}));      // the snapshot as it was
+        EXPECT_TRUE(isColor(f.at(830, 10), {20, 40, 60, 255}));    // the frame past its edge
+        EXPECT_TRUE(isColor(f.at(780, 420), {0, 255, 0, 255}));    // the picture, at the new scale
+        tex->release();
+    }
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
