@@ -11,7 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   libcairo2-dev libpango1.0-dev librsvg2-dev zlib1g-dev libpng-dev pngquant
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri  # a window with no graphics card: Mesa's GL on the processor
   lame sox libsox-fmt-mp3 fluidsynth fluid-soundfont-gm abcmidi libmpg123-dev
   festival festvox-us-slt-hts flite
   fonts-comic-neue fonts-quicksand fonts-dejavu-core

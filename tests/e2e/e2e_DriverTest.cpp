@@ -55,6 +55,7 @@ protected:
         const fs::path outFile = work / "stdout.txt", errFile = work / "stderr.txt", inFile = work / "stdin.txt";
         std::ofstream(inFile, std::ios::binary) << stdinText;
         args.insert(args.begin(), BRIMBEL_EXE);
+        args.insert(args.begin(), launcher.begin(), launcher.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -81,7 +82,7 @@ protected:
                 ::unsetenv("WAYLAND_DISPLAY");
                 ::unsetenv("SDL_VIDEODRIVER");
             }
-            ::execv(argv[0], argv.data());
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         Outcome r;
@@ -148,6 +149,8 @@ protected:
 
     fs::path work, data, mounted_;
     rlim_t fileSizeLimit = 0;
+    // Put before brimbel's own command line: a program that runs it (xvfb-run).
+    std::vector<std::string> launcher;
 };
 
 TEST_F(E2E, TitleToLevelSelectAndBack) {
@@ -253,6 +256,16 @@ TEST_F(E2E, AWindowWithNoDisplaySaysSoInOneLineAndHowToRunHeadless) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find(c.suggestion), std::string::npos) << r.err;
     }
+}
+
+TEST_F(E2E, AWindowWhoseGlDrawsOnTheProcessorIsDrawnIntoItsOwnPixels) {
+    // Xvfb's only GL is Mesa's, rasterising on the processor.
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
+    launcher = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1400x768x24"};
+    Outcome r = brimbel({"--verbose", "--frames", "30", "--data-dir", data.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesContaining(r.err, "): drawing into the window's own pixels"), 1u) << r.err;
+    EXPECT_EQ(linesContaining(r.err, "first frame shown"), 1u) << r.err;
 }
 
 TEST_F(E2E, AMissingAssetFolderIsOneLineAndStatusOneInEveryMode) {
