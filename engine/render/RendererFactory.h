@@ -12,7 +12,8 @@ std::unique_ptr<Renderer> createNullRenderer(Size designSize);
 // SDL software renderer on an RGBA surface of the given pixel size: same drawing code as a
 // window, used headless for shot().
 std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight, Size designSize);
-// The window's renderer: GPU where there is one, software otherwise; vsync on.
+// The window's renderer: the GPU's where there is one (vsync on), else the software one drawing
+// into the window's surface as the headless one draws into its own.
 std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, Size designSize);
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // The SDL drawing backend: every quad becomes two textured triangles (SDL_RenderGeometry), so
 // nested rotation and non-uniform scale come out right. A window draws straight onto itself, on
-// the GPU where there is one; headless runs draw with SDL's software renderer on a surface,
-// through exactly the same code.
+// the GPU where there is one; headless runs, and a window whose only GL draws on the processor,
+// draw with SDL's software renderer on a surface (their own, or the window's), through exactly
+// the same code.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class SdlRenderer : public Renderer {
   public:
     // Software renderer on its own RGBA surface; nullptr (and one log line) on failure.
     static std::unique_ptr<SdlRenderer> createSoftware(int pixelWidth, int pixelHeight, Size design);
-    // GPU renderer with vsync, else the software one; nullptr (and one log line) on failure.
+    // GPU renderer with vsync, else (or where the GL draws on the processor) the software one
+    // on the window's surface; nullptr (and one log line) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Size design);
     ~SdlRenderer() override;
 
@@ -51,7 +53,7 @@ class SdlRenderer : public Renderer {
     SDL_FPoint toPixels(Vec2 design) const;
 
     void forgetTarget(SdlRenderTarget* t);
-    // Headless software drawing does its plain copies and snapshots with its own pixel loops
+    // Software drawing on a surface does its plain copies and snapshots with its own pixel loops
     // (SoftBlit.h), which give SDL's pixels; off hands them all to SDL, for comparison.
     void useOwnPixelLoops(bool on) { ownLoops_ = on; }
 
@@ -103,8 +105,8 @@ class SdlRenderer : public Renderer {
     bool setBlend(SDL_Texture* t, BlendMode blend);
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     void popTarget();
-    // The headless surface, when this is the software renderer drawing onto it (whatever
-    // pixels it has been lent): what the own pixel loops may draw on.
+    // The frame's surface (the headless one or the window's), when this is the software renderer
+    // drawing onto it (whatever pixels it has been lent): what the own pixel loops may draw on.
     SDL_Surface* ownOutput() const;
     bool ownClip(const SDL_Surface& out, SDL_Rect& clip) const;
     bool blitOwn(SDL_BlendMode blend, const Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color4B tint);
