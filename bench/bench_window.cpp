@@ -1,7 +1,9 @@
 // A window's start-up: the game from its start to its first shown title frame (`brimbel
 // --verbose --frames 1`: libraries, SDL's video set-up, window, renderer, fonts, the title's
 // pictures, one frame drawn and shown), against the bare SDL program (bare_window) opening the
-// same window and renderer and showing one cleared frame. Each says "first frame shown" on
+// same window and renderer and showing one cleared frame (with no graphics device, as under Xvfb
+// here, both draw with SDL's software renderer; "bare_gpu_ms" is the bare program with the GL
+// renderer, which the game opened before it knew better). Each says "first frame shown" on
 // standard error once its frame is on the screen; the clock stops there. Both run in each
 // iteration, one after the other, so a busy machine slows both alike. Needs a display:
 //
@@ -83,23 +85,25 @@ void BM_WindowToFirstShownFrame(benchmark::State& state) {
     const std::string data = "/tmp/brimbel-bench-window-" + std::to_string(getpid());
     const std::vector<std::string> game = {BRIMBEL_PROGRAM, "--verbose", "--frames", "1", "--assets",
                                            BRIMBEL_ASSET_DIR, "--data-dir", data};
-    const std::vector<std::string> bare = {BARE_WINDOW_PROGRAM};
+    const std::vector<std::string> bare = {BARE_WINDOW_PROGRAM}, bareGpu = {BARE_WINDOW_PROGRAM, "--gpu"};
     // One of each untimed: the files they read are in the page cache for every timed run.
     if (runToEnd(bare).shown < 0 || runToEnd(game).shown < 0) {
         state.SkipWithError("a program failed");
         return;
     }
-    double bareShown = 0, gameShown = 0, bareExit = 0, gameExit = 0;
+    double bareShown = 0, gameShown = 0, bareExit = 0, gameExit = 0, bareGpuShown = 0;
     for (auto _ : state) {
         const Run b = runToEnd(bare);
         const Run g = runToEnd(game);
-        if (b.shown < 0 || g.shown < 0) {
+        const Run bg = runToEnd(bareGpu);
+        if (b.shown < 0 || g.shown < 0 || bg.shown < 0) {
             state.SkipWithError("a program failed");
             break;
         }
         state.SetIterationTime(g.shown);
         bareShown += b.shown;
         gameShown += g.shown;
+        bareGpuShown += bg.shown;
         bareExit += b.exited;
         gameExit += g.exited;
     }
@@ -109,6 +113,7 @@ void BM_WindowToFirstShownFrame(benchmark::State& state) {
         state.counters["ratio"] = gameShown / bareShown;
         state.counters["game_exit_ms"] = gameExit / n * 1e3;
         state.counters["bare_exit_ms"] = bareExit / n * 1e3;
+        state.counters["bare_gpu_ms"] = bareGpuShown / n * 1e3;
     }
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

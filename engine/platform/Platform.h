@@ -25,4 +25,9 @@ private:
 // (a browser page), and the decodes then run on the game thread between frames.
 unsigned pictureDecodeWorkers();
 
+// Whether the machine has a graphics device a window's GL could draw with, as its device folder
+// (`devices`) shows one: a DRM node in dri/, or NVIDIA's own. Where it has none, any GL there
+// would draw on the processor, and starting one costs tens of megabytes for nothing.
+bool graphicsDevicePresent(const std::string& devices = "/dev");
+
 }  // namespace engine

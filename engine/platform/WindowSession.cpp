@@ -80,7 +80,7 @@ bool WindowSession::open(const WindowOptions& opts, unsigned extraFlags, Sound s
     }
 
     Director& director = Director::instance();
-    renderer_ = createWindowRenderer(window_, director.getWinSize());
+    renderer_ = createWindowRenderer(window_, director.getWinSize(), graphicsDevicePresent());
     if (!renderer_) {
         std::fprintf(stderr, "brimbel: cannot draw in the window: %s\n", SDL_GetError());
         return false;

@@ -82,26 +82,36 @@ std::string softwareGlOf(SDL_Renderer* r) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size design) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size design, bool tryGpu) {
     if (!window) return nullptr;
     // Smooth scaling of the art when the window is not the design size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A software renderer draws into the window's own pixels; without this SDL would put a GL
     // texture between them and the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* r = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (const std::string gl = r ? softwareGlOf(r) : std::string(); !gl.empty()) {
-        // A GL on the processor keeps a copy of every picture it is given and compiles each way
-        // of drawing; the own rows draw the same frame straight into the window's pixels from
-        // the pictures as decoded.
-        SDL_DestroyRenderer(r);
+    constexpr Uint32 kGpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    // A renderer named in SDL_RENDER_DRIVER is the user's choice, and SDL opens that one.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named && *named;
+    SDL_Renderer* r = nullptr;
+    if (!tryGpu && !chosen) {
+        // No GL is loaded at all: one here would draw on the processor too.
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (r)
-            log("the window's GL draws on the processor (%s): drawing into the window's own pixels", gl.c_str());
-        else
-            r = SDL_CreateRenderer(window, -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (r) log("no graphics device: drawing into the window's own pixels");
+    }
+    if (!r) {
+        r = SDL_CreateRenderer(window, -1, kGpu);
+        if (const std::string gl = r && !chosen ? softwareGlOf(r) : std::string(); !gl.empty()) {
+            // A GL on the processor keeps a copy of every picture it is given and compiles each
+            // way of drawing; the own rows draw the same frame straight into the window's pixels
+            // from the pictures as decoded.
+            SDL_DestroyRenderer(r);
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (r)
+                log("the window's GL draws on the processor (%s): drawing into the window's own pixels", gl.c_str());
+            else
+                r = SDL_CreateRenderer(window, -1, kGpu);
+        }
     }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -825,8 +835,8 @@ std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight
     return SdlRenderer::createSoftware(pixelWidth, pixelHeight, designSize);
 }
 
-std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, Size designSize) {
-    return SdlRenderer::createForWindow(window, designSize);
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, Size designSize, bool tryGpu) {
+    return SdlRenderer::createForWindow(window, designSize, tryGpu);
 }
 
 }  // namespace engine

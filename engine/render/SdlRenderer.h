@@ -21,9 +21,9 @@ class SdlRenderer : public Renderer {
   public:
     // Software renderer on its own RGBA surface; nullptr (and one log line) on failure.
     static std::unique_ptr<SdlRenderer> createSoftware(int pixelWidth, int pixelHeight, Size design);
-    // GPU renderer with vsync, else (or where the GL draws on the processor) the software one
-    // on the window's surface; nullptr (and one log line) on failure.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Size design);
+    // GPU renderer with vsync, else (or where the GL draws on the processor, or with `tryGpu`
+    // false) the software one on the window's surface; nullptr (and one log line) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Size design, bool tryGpu = true);
     ~SdlRenderer() override;
 
     void setDesignSize(Size design) override;

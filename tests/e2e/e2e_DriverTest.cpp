@@ -258,13 +258,22 @@ TEST_F(E2E, AWindowWithNoDisplaySaysSoInOneLineAndHowToRunHeadless) {
     }
 }
 
-TEST_F(E2E, AWindowWhoseGlDrawsOnTheProcessorIsDrawnIntoItsOwnPixels) {
-    // Xvfb's only GL is Mesa's, rasterising on the processor.
+TEST_F(E2E, AWindowUnderXvfbIsDrawnIntoItsOwnPixels) {
+    // Xvfb's only GL is Mesa's, rasterising on the processor (and with no graphics device, the
+    // game does not start it).
     if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
     launcher = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1400x768x24"};
+    // Under the sanitizers: what D-Bus, which SDL starts on X, keeps to the end is not the game's.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string saved = lsan ? lsan : "";
+    ::setenv("LSAN_OPTIONS", ("suppressions=" BRIMBEL_X11_LSAN ":" + saved).c_str(), 1);
     Outcome r = brimbel({"--verbose", "--frames", "30", "--data-dir", data.string()});
+    if (lsan)
+        ::setenv("LSAN_OPTIONS", saved.c_str(), 1);
+    else
+        ::unsetenv("LSAN_OPTIONS");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(linesContaining(r.err, "): drawing into the window's own pixels"), 1u) << r.err;
+    EXPECT_EQ(linesContaining(r.err, ": drawing into the window's own pixels"), 1u) << r.err;
     EXPECT_EQ(linesContaining(r.err, "first frame shown"), 1u) << r.err;
 }
 

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "engine/core/EventLog.h"
 #include "engine/platform/WindowRunner.h"
@@ -127,3 +131,27 @@ TEST(OutputPlatform, DecodeWorkersFitTheCoresTheGameMayUse) {
     ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 
+
+// A window tries a GL only where the machine shows a device one could draw with.
+TEST(OutputPlatform, AGraphicsDeviceIsADrmNodeOrNvidiasOwn) {
+    struct Case {
+        std::vector<std::string> dirs, files;
+        bool present;
+    };
+    const Case cases[] = {
+        {{}, {}, false},                                      // a container's /dev
+        {{"dri"}, {}, false},                                 // the folder, nothing in it
+        {{"dri", "dri/by-path"}, {}, false},                  // links folder only
+        {{"dri"}, {"dri/renderD128"}, true},                  // a render node
+        {{"dri"}, {"dri/card0"}, true},                       // a display card
+        {{}, {"nvidiactl"}, true},                            // NVIDIA's driver without DRM
+    };
+    for (const Case& c : cases) {
+        output_test::TempDir dev;
+        for (const std::string& d : c.dirs) ASSERT_EQ(::mkdir(dev.file(d).c_str(), 0755), 0);
+        for (const std::string& f : c.files) std::ofstream(dev.file(f)) << "";
+        EXPECT_EQ(engine::graphicsDevicePresent(dev.path()), c.present)
+            << testing::PrintToString(c.dirs) << " " << testing::PrintToString(c.files);
+    }
+    EXPECT_FALSE(engine::graphicsDevicePresent("/no/such/folder"));
+}

@@ -2,7 +2,13 @@
 // sprites, drawn opacity, blending, clipping, off-screen targets and the upload cache.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -30,6 +36,8 @@ using engine::Quad;
 using engine::Vec2;
 using output_test::LogCatcher;
 using output_test::TempDir;
+
+extern char** environ;
 
 namespace {
 
@@ -820,4 +828,108 @@ TEST(OutputRender, ASoftwareWindowDrawsIntoItsOwnPixelsWhatHeadlessDraws) {
     }
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// An X server of this test's own: Xvfb, whose only GL is Mesa's, drawing on the processor. No
+// display where there is no Xvfb.
+class OwnXvfb {
+  public:
+    OwnXvfb() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "700x384x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        // The server writes its display's number once it takes clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~OwnXvfb() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace
+
+TEST(OutputRender, AWindowWhoseGlDrawsOnTheProcessorDrawsAsHeadless) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Mesa's GL is not built for the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "Mesa's GL is not built for the sanitizers";
+#endif
+#endif
+    OwnXvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    ::setenv("DISPLAY", x.display().c_str(), 1);
+    ASSERT_EQ(SDL_VideoInit("x11"), 0) << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("test", 0, 0, 700, 384, SDL_WINDOW_SHOWN);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    // With SDL_RENDER_DRIVER naming the GL, it is the user's choice and stays.
+    struct Case {
+        const char* driver;
+        bool software;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"opengl", false}}) {
+        SCOPED_TRACE(c.driver ? c.driver : "no renderer named");
+        if (c.driver)
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.driver);
+        else
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        Released released;
+        LogCatcher log;
+        auto win = engine::SdlRenderer::createForWindow(w, {1400, 768}, /*tryGpu=*/true);
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->isSoftware(), c.software);
+        EXPECT_EQ(log.countContaining("the window's GL draws on the processor ("), c.software ? 1u : 0u);
+        if (!c.software) continue;
+        auto head = engine::SdlRenderer::createSoftware(700, 384, {1400, 768});
+        engine::Texture* tex = quarters(64, 48);
+        int draws = 0;
+        engine::Scene* scene = sceneOf({30, 60, 90, 255}, tex, 0, &draws);
+        scene->retain();
+        for (engine::SdlRenderer* r : {win.get(), head.get()}) {
+            r->beginFrame({0, 0, 0, 255});
+            scene->visit(*r, engine::AffineTransform::identity(), 255);
+            r->endFrame();
+        }
+        EXPECT_EQ(win->uploadCount(), 0u);
+        const std::vector<Color4B> a = pixelsOf(*win), b = pixelsOf(*head);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Color4B)), 0);
+        scene->release();
+        tex->release();
+    }
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_DestroyWindow(w);
+    SDL_VideoQuit();
+    if (before)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
 }

@@ -1,5 +1,5 @@
 // The desktop's side of the platform services: store pages through xdg-open, files durable as
-// written, decode workers on the spare cores.
+// written, decode workers on the spare cores, whether there is a graphics device.
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,24 @@ unsigned pictureDecodeWorkers() {
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(CPU_COUNT(&allowed));
     return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
+}
+
+bool graphicsDevicePresent(const std::string& devices) {
+#if defined(__linux__)
+    // Whether the process may open the node does not matter: under X the server opens it and
+    // hands the GL its descriptor.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(fs::path(devices) / "nvidiactl", ec)) return true;
+    for (fs::directory_iterator it(fs::path(devices) / "dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    (void)devices;
+    return true;
+#endif
 }
 
 void syncWritablePath() {}

@@ -29,6 +29,11 @@ unsigned pictureDecodeWorkers() {
     return 0;
 }
 
+// The browser's WebGL decides how it draws.
+bool graphicsDevicePresent(const std::string&) {
+    return true;
+}
+
 void syncWritablePath() {
     // The page's loader (web/pre.js) mounts the browser's storage on the writable folder and
     // says how to write it back; the node build's folder is the real disk, with nothing to do.
