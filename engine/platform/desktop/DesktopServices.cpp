@@ -49,7 +49,7 @@ unsigned pictureDecodeWorkers() {
 }
 
 bool graphicsDevicePresent(const std::string& devices) {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__ANDROID__)  // Android's /dev is closed to apps; its GL is the GPU's
     // Whether the process may open the node does not matter: under X the server opens it and
     // hands the GL its descriptor.
     namespace fs = std::filesystem;
