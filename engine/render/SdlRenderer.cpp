@@ -156,7 +156,8 @@ void SdlRenderer::setDesignSize(Size design) {
 
 Size SdlRenderer::outputPixelSize() const {
     if (!targets_.empty()) return {float(out_.pixelWidth), float(out_.pixelHeight)};
-    if (surface_) return {float(surface_->w), float(surface_->h)};
+    // A window's surface may have been made anew since the frame: SDL's renderer knows its size.
+    if (surface_ && !window_) return {float(surface_->w), float(surface_->h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {float(w), float(h)};
@@ -182,7 +183,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     while (!targets_.empty()) popTarget();
     // Straight onto the window (or the headless surface): no second full-frame pass.
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (window_ && software_) useWindowPixels();
+    useWindowPixels();
     Size px = outputPixelSize();
     useOutput(int(px.width), int(px.height), design_);
     out_.clips.clear();
@@ -192,10 +193,12 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderClear(renderer_);
 }
 
-// The software renderer draws into the window's surface, which SDL makes anew when the window
-// changes size. Where its pixels are laid out as the frame's own (32-bit words, red above green
+// The software renderer draws into the window's surface, which SDL makes anew (and frees the
+// old) when the window changes size; so it is asked for again before any use outside a pass
+// into a target. Where its pixels are laid out as the frame's own (32-bit words, red above green
 // above blue) the own rows draw there too; elsewhere SDL draws everything.
 void SdlRenderer::useWindowPixels() {
+    if (!window_ || !software_ || !targets_.empty()) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     const SDL_PixelFormat* f = s ? s->format : nullptr;
     const bool ours = f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
@@ -636,6 +639,7 @@ std::unique_ptr<RenderTarget> SdlRenderer::makeTarget(int width, int height, boo
 }
 
 std::unique_ptr<RenderTarget> SdlRenderer::createSnapshot() {
+    useWindowPixels();
     // The frame's size, whichever output is current.
     int w = 0, h = 0;
     if (surface_) {
@@ -798,6 +802,7 @@ void SdlRenderer::popTarget() {
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    useWindowPixels();
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
     if (window_) {
         // What the window holds: the last frame where the renderer keeps it (software), the
