@@ -205,8 +205,11 @@ void SdlRenderer::useWindowPixels() {
                       f->Bmask == 0x000000FF && (f->Amask == 0 || f->Amask == 0xFF000000);
     surface_ = ours ? s : nullptr;
     surfacePixels_ = surface_ ? surface_->pixels : nullptr;
-    // Without alpha in the window the frame's top byte means nothing; a snapshot of it is opaque.
-    frameOpaque_ = surface_ && f->Amask == 0;
+}
+
+// Without alpha in the window the frame's top byte means nothing; a snapshot of it is opaque.
+bool SdlRenderer::frameOpaque() const {
+    return surface_ && surface_->format->Amask == 0;
 }
 
 void SdlRenderer::endFrame() {
@@ -692,7 +695,7 @@ void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& par
     SDL_Surface* out = ownOutput();
     if (!out) {
         // Onto another off-screen target: through SDL, from a texture made for the draw.
-        SDL_Texture* tx = SDL_CreateTexture(renderer_, frameOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+        SDL_Texture* tx = SDL_CreateTexture(renderer_, frameOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
         if (!tx) return;
         SDL_UpdateTexture(tx, nullptr, pixels.data(), pitch);
@@ -720,7 +723,7 @@ void SdlRenderer::drawLentSnapshot(const SdlRenderTarget& t, const SDL_Rect& par
     b.width = r.w;
     b.height = r.h;
     b.mod.a = opacity;
-    if (!frameOpaque_) {
+    if (!frameOpaque()) {
         softblit::blit(b);
         return;
     }

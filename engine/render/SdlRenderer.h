@@ -102,6 +102,7 @@ class SdlRenderer : public Renderer {
     bool drawAsCopy(const LazyTexture& t, const SDL_Vertex* v, const int (&indices)[6]);
     void useOutput(int pixelWidth, int pixelHeight, Size design);
     void useWindowPixels();
+    bool frameOpaque() const;
     bool setBlend(SDL_Texture* t, BlendMode blend);
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     void popTarget();
@@ -115,7 +116,6 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     SDL_Surface* surface_;           // the frame's own pixels: owned headless, the window's in software
-    bool frameOpaque_ = false;       // surface_ has no alpha
     void* surfacePixels_;            // its own pixels, whichever snapshot's it has been lent
     bool software_ = false;
     bool premultipliedOk_ = true;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/env_scope.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,29 +39,6 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-// Sets an environment variable for the test's children until the end of the scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 class E2E : public ::testing::Test {
 protected:
@@ -288,10 +267,11 @@ TEST_F(E2E, AWindowUnderXvfbIsDrawnIntoItsOwnPixels) {
     if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
     launcher = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1400x768x24"};
     // The tests' own setting (SDL's dummy video driver) is not for this one.
-    ScopedEnv video("SDL_VIDEODRIVER", "x11");
+    EnvScope env;
+    env.set("SDL_VIDEODRIVER", "x11");
     // Under the sanitizers: what D-Bus, which SDL starts on X, keeps to the end is not the game's.
     const char* lsan = std::getenv("LSAN_OPTIONS");
-    ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" BRIMBEL_X11_LSAN ":" + std::string(lsan ? lsan : ""));
+    env.set("LSAN_OPTIONS", "suppressions=" BRIMBEL_X11_LSAN ":" + std::string(lsan ? lsan : ""));
     Outcome r = brimbel({"--verbose", "--frames", "30", "--data-dir", data.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(linesContaining(r.err, ": drawing into the window's own pixels"), 1u) << r.err;

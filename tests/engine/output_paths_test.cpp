@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/platform/Paths.h"
+#include "../support/env_scope.h"
 #include "output_support.h"
 
 using output_test::LogCatcher;
@@ -15,29 +16,6 @@ using output_test::TempDir;
 
 namespace {
 
-// Sets (or unsets) environment variables for one scope.
-class EnvScope {
-  public:
-    void set(const char* name, std::optional<std::string> value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvScope() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 bool isDir(const std::string& p) {
     struct stat st {};

@@ -29,6 +29,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "../support/env_scope.h"
 #include "output_support.h"
 
 using engine::Color4B;
@@ -884,9 +885,8 @@ TEST(OutputRender, AWindowWhoseGlDrawsOnTheProcessorDrawsAsHeadless) {
 #endif
     OwnXvfb x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-    const char* before = std::getenv("DISPLAY");
-    const std::string saved = before ? before : "";
-    ::setenv("DISPLAY", x.display().c_str(), 1);
+    EnvScope env;
+    env.set("DISPLAY", x.display());
     ASSERT_EQ(SDL_VideoInit("x11"), 0) << SDL_GetError();
     SDL_Window* w = SDL_CreateWindow("test", 0, 0, 700, 384, SDL_WINDOW_SHOWN);
     ASSERT_NE(w, nullptr) << SDL_GetError();
@@ -928,8 +928,4 @@ TEST(OutputRender, AWindowWhoseGlDrawsOnTheProcessorDrawsAsHeadless) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_DestroyWindow(w);
     SDL_VideoQuit();
-    if (before)
-        ::setenv("DISPLAY", saved.c_str(), 1);
-    else
-        ::unsetenv("DISPLAY");
 }
